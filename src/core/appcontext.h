@@ -1,0 +1,60 @@
+#pragma once
+// TAppContext: the program-wide state every circuit reaches by reference — the host, the
+// message and constant tables, the engine flags, the shown circuit and the event log. There
+// are no mutable globals: each test builds a fresh context.
+
+#include <cstdint>
+#include <string>
+
+#include "core/eventlog.h"
+#include "core/langconsts.h"
+#include "core/msgs.h"
+#include "platform/host.h"
+
+namespace qel {
+
+class TDeviceLst;
+
+class TAppContext {
+ public:
+  explicit TAppContext(THost& host);
+
+  THost& Host;
+  TMsgs Msgs;
+  TLangConsts Consts;
+
+  // A settle is running; only one runs at a time in the whole program.
+  bool fRunning = false;
+  // A circuit file is being read.
+  bool Loading = false;
+  // The window is closing: elements freed now unhook nothing.
+  bool Closing = false;
+  // Level changes and settle steps go to the event log.
+  bool LogEnabled = false;
+  TEventLog Log;
+  // The circuit shown in the window (null when there is none, e.g. in some tests).
+  TDeviceLst* Shown = nullptr;
+  // Toggle Input has not run yet in this program run.
+  bool fFirstToggle = true;
+  // The last Single clock run made its first tick.
+  bool fSingleRun = false;
+
+  // Let pending user-interface events run. Cheap to call per element: the host is asked at most
+  // every EventIntervalMs milliseconds of the host clock, and the clock itself is read only
+  // every 64th call. An interval of 0 forwards every call (tests use it to act mid-settle).
+  void LetEventsRun() {
+    if (EventIntervalMs > 0 && (++fEventCalls & 63) != 0) return;
+    LetEventsRunNow();
+  }
+  void LetEventsRunNow();
+  int EventIntervalMs = 15;
+
+  // Switches the event log on, into `fileName`.
+  void EnableLog(const std::string& fileName);
+
+ private:
+  std::uint32_t fEventCalls = 0;
+  std::int64_t fLastEvents = 0;
+};
+
+}  // namespace qel

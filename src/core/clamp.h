@@ -1,0 +1,47 @@
+#pragma once
+// TClamp: a pin of an element or an external clamp of a circuit. A connection is stored only on
+// the reading clamp (`Source` is its driver); drivers know nothing of their readers.
+
+#include "core/level.h"
+#include "platform/control.h"
+
+namespace qel {
+
+class TAppContext;
+class TCustomDevice;
+class TGeber;
+class TSingle;
+
+class TClamp : public TControl {
+ public:
+  // `owner` is the element (for gate clamps) or the clamp panel the clamp sits on. `atTop`
+  // places a gate input at the top, else at the bottom, of the element's left edge.
+  TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool isExternal,
+         bool isTopLevel);
+
+  TLevel Value = LOW;
+  TLevel PaintedValue = LOW;
+  TLevel PrevValue = LOW;
+  TClamp* ParkedSource = nullptr;
+  int FanOutCount = 0;
+  // Start and end of a connection being dragged from this clamp.
+  int LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
+  bool IsInput;
+  bool IsExternal;
+  bool IsTopLevel;
+  TClamp* Source = nullptr;
+
+  TAppContext& Ctx;
+  // Cached from the fixed parent chain (clamps never move to another owner):
+  // the single clamp element this clamp belongs to, if any;
+  TSingle* SingleOwner = nullptr;
+  // the special element told about changes of this input clamp, if any;
+  TGeber* NotifyOwner = nullptr;
+  // the position on a clamp panel (the bit of the panel value), -1 for gate clamps.
+  int Number = -1;
+
+ private:
+  static int ChildCountBefore(TCustomDevice* panel);
+};
+
+}  // namespace qel

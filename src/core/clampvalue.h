@@ -1,0 +1,31 @@
+#pragma once
+// Reading and writing clamp levels, making connections, and following a connection to its
+// driver. The engine is built entirely from these.
+
+#include "core/level.h"
+
+namespace qel {
+
+class TClamp;
+class TCustomDevice;
+class TNOR;
+
+// The level a reader sees at `c`: single clamps read straight through to their real driver.
+// A ring of single clamps that drives itself has no driver and reads LOW.
+TLevel GetValue(const TClamp* c) noexcept;
+// Stores a level; logs the change and tells special elements about their inputs.
+void SetValue(TClamp* c, TLevel v) noexcept;
+// Wires reader `r` to driver `d` (or unwires it for null); on the shown circuit the level
+// arrives at once and the circuit settles.
+void Connect(TClamp* r, TClamp* d) noexcept;
+// The driver that feeds input `c` (for a single clamp: what feeds its input).
+TClamp* Driver(const TClamp* c) noexcept;
+// Computes a gate's output from its inputs.
+void Evaluate(TNOR* g) noexcept;
+
+// The element or clamp panel owning `c`, shown or not.
+TCustomDevice* Owner(const TClamp* c);
+// The element that shows `c` on screen: for clamps deep inside macros the outermost macro.
+TCustomDevice* VisibleOwner(const TClamp* c);
+
+}  // namespace qel

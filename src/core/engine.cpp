@@ -1,0 +1,299 @@
+#include "core/engine.h"
+
+#include <algorithm>
+
+#include "core/appcontext.h"
+#include "core/clamp.h"
+#include "core/clamppanel.h"
+#include "core/clampvalue.h"
+#include "core/devicelst.h"
+#include "core/geber.h"
+#include "core/nor.h"
+#include "core/single.h"
+#include "platform/numtext.h"
+#include "platform/paths.h"
+
+namespace qel {
+
+namespace {
+
+bool IsWindowCircuit(const TDeviceLst& k) { return k.Shown && k.Ctx.Shown == &k; }
+
+// The reader takes its driver's level.
+inline void Fetch(TClamp* reader) { SetValue(reader, GetValue(reader->Source)); }
+
+bool InSeen(const std::vector<TClamp*>& seen, const TClamp* c) {
+  return c && std::find(seen.begin(), seen.end(), c) != seen.end();
+}
+
+void PutSeen(std::vector<TClamp*>& seen, TClamp* c) {
+  if (c) seen.push_back(c);
+}
+
+// Clears fRunning however the settle ends.
+struct TRunningGuard {
+  bool& Flag;
+  ~TRunningGuard() { Flag = false; }
+};
+
+}  // namespace
+
+int Recalculate(TDeviceLst& k) noexcept {
+  k.ChangeCount = 0;
+  k.FanOutMax = 0;
+  k.PassCount = 0;
+  return Settle(k, true);
+}
+
+bool FetchInputs(TDeviceLst& k) noexcept {
+  TAppContext& ctx = k.Ctx;
+  bool changed = false;
+  if (!k.Shown) {
+    TClampPanel& in = *k.InputPanel;
+    for (int i = 0; i < in.ClampCount(); ++i) {
+      if (k.fJustClearing) return changed;
+      TClamp* x = in.Clamp(i);
+      if (!x->Source) continue;
+      Fetch(x);
+      if (x->Value != x->PrevValue) changed = true;
+    }
+  }
+  // Index loops: commands let in by LetEventsRun may append elements or clamps.
+  for (int i = 0; i < k.Count(); ++i) {
+    if (k.fJustClearing) return changed;
+    TCustomDevice* d = k.Item(i);
+    if (TNOR* g = d->AsGate()) {
+      if (g->In0->Source) Fetch(g->In0);
+      if (g->In1->Source) Fetch(g->In1);
+      if (g->In0->Value != g->In0->PrevValue || g->In1->Value != g->In1->PrevValue)
+        changed = true;
+    } else if (TMAKRO* m = d->AsMakro()) {
+      if (m->IsSingle()) {
+        TSingle* s = static_cast<TSingle*>(m);
+        TClamp* x0 = s->InClamp();
+        if (x0->Source) Fetch(x0);
+        SetValue(s->OutClamp(), GetValue(x0));
+        if (x0->Value != x0->PrevValue) changed = true;
+      } else {
+        if (ctx.LogEnabled) ctx.Log.Text(">>>><<<<");
+        if (FetchInputs(*m->Inner)) changed = true;
+      }
+    }
+    ctx.LetEventsRun();
+  }
+  TClampPanel& out = *k.OutputPanel;
+  for (int i = 0; i < out.ClampCount(); ++i) {
+    if (k.fJustClearing) return changed;
+    TClamp* y = out.Clamp(i);
+    if (y->Source) Fetch(y);
+    ctx.LetEventsRun();
+  }
+  return changed;
+}
+
+bool EvaluatePass(TDeviceLst& k) noexcept {
+  TAppContext& ctx = k.Ctx;
+  std::vector<TClamp*>& seen = k.Seen;
+  seen.clear();
+  bool changed = false;
+  for (int i = 0; i < k.Count(); ++i) {
+    if (k.fJustClearing) break;
+    TCustomDevice* d = k.Item(i);
+    if (TNOR* g = d->AsGate()) {
+      if (g->In0->Value == g->In0->PrevValue && g->In1->Value == g->In1->PrevValue) {
+        ctx.LetEventsRun();
+        continue;
+      }
+      if (changed && !InSeen(seen, Driver(g->In0)) && !InSeen(seen, Driver(g->In1))) {
+        ctx.LetEventsRun();
+        continue;
+      }
+      Evaluate(g);
+      if (seen.empty()) {
+        PutSeen(seen, Driver(g->In0));
+        PutSeen(seen, Driver(g->In1));
+        changed = true;
+      }
+    } else if (TMAKRO* m = d->AsMakro()) {
+      TDeviceLst& inner = *m->Inner;
+      if (EvaluatePass(inner)) changed = true;
+      TClampPanel& in = *inner.InputPanel;
+      bool readsGroup = false;
+      for (int c = 0; c < in.ClampCount() && !readsGroup; ++c)
+        readsGroup = InSeen(seen, Driver(in.Clamp(c)));
+      if ((!changed || readsGroup) && EvaluatePass(inner) && seen.empty()) {
+        for (int c = 0; c < in.ClampCount(); ++c) PutSeen(seen, Driver(in.Clamp(c)));
+        changed = true;
+      }
+    }
+    ctx.LetEventsRun();
+  }
+  if (!k.Shown) {
+    TClampPanel& out = *k.OutputPanel;
+    for (int i = 0; i < out.ClampCount(); ++i) {
+      TClamp* y = out.Clamp(i);
+      if (y->Source) Fetch(y);
+    }
+  }
+  TClampPanel& in = *k.InputPanel;
+  for (int i = 0; i < in.ClampCount(); ++i) {
+    TClamp* x = in.Clamp(i);
+    x->PrevValue = x->Value;
+  }
+  if (changed) ++k.PassCount;
+  return changed;
+}
+
+int Settle(TDeviceLst& k, bool show) noexcept {
+  TAppContext& ctx = k.Ctx;
+  THost& host = ctx.Host;
+  if (k.fJustClearing || ctx.fRunning) {
+    if (ctx.LogEnabled) ctx.Log.Text(ctx.Msgs.Get(108));
+    return 0;
+  }
+  ctx.fRunning = true;
+  TRunningGuard guard{ctx.fRunning};
+  const std::string name = ctx.LogEnabled ? ExtractFileName(k.FileName) : std::string();
+  if (ctx.LogEnabled) {
+    if (ctx.Shown) ctx.Log.SetCircuitPath(ctx.Shown->FileName);
+    ctx.Log.Text("===clock started for " + name + " with " + std::to_string(k.Count()) +
+                 " element(s):====");
+  }
+  int n = 0;
+  int bars = 0;
+  int tick = 0;
+  int shownBars = -1;  // the field is written only when its text changes
+  for (;;) {
+    if (show && k.PassCount > 767) {
+      if (tick > 767) {
+        tick = 0;
+        bars = bars > 15 ? 0 : bars + 1;
+      } else {
+        ++tick;
+      }
+    }
+    if (bars != shownBars) {
+      host.SetStatusField(4, " " + std::string(static_cast<std::size_t>(bars), '|'));
+      host.RepaintStatusBar();
+      shownBars = bars;
+    }
+    const bool changed = FetchInputs(k);
+    if (ctx.LogEnabled)
+      ctx.Log.Text("==AllInClampsFetchVal has been executed for " + name +
+                   ", result=" + (changed ? "1" : "0") + "===");
+    if (changed || n == 0) {
+      const bool evaluated = EvaluatePass(k);
+      if (ctx.LogEnabled)
+        ctx.Log.Text("=AllOutClampsCalcVal has been executed for " + name +
+                     ", result=" + (evaluated ? "1" : "0") + "==");
+    }
+    ++n;
+    ctx.LetEventsRun();
+    if ((!changed && n > 1) || k.fJustClearing || n >= PassLimit) break;
+  }
+  if (ctx.LogEnabled) {
+    ctx.Log.Text("===clock finished for " + name + " after " + std::to_string(n) + " ccls.====");
+    ctx.Log.Flush();
+  }
+  if (show && !ctx.Loading && !k.fJustClearing) {
+    if (IsWindowCircuit(k)) {
+      UpdateStatusBar(k);
+      RefreshClamps(k);
+      k.DrawConnections();
+    }
+    host.SetStatusField(4, n >= PassLimit ? ctx.Msgs.Get(115) : " ");
+    if (n >= PassLimit && IsWindowCircuit(k))
+      host.MessageBox(TMsgDlgType::Error, "\r\n" + ctx.Msgs.Get(117), mbOK);
+  }
+  return n;
+}
+
+namespace {
+void RefreshClamp(TAppContext& ctx, TClamp* c) {
+  if (c->PaintedValue == c->Value) return;
+  ctx.Host.Invalidate(c);
+  c->PaintedValue = c->Value;
+  if (c->NotifyOwner && (c->NotifyOwner->Kind == dkMeter || c->NotifyOwner->Kind == dkSevenSegments))
+    c->NotifyOwner->InputRepainted();
+  ctx.LetEventsRun();
+}
+}  // namespace
+
+void RefreshClamps(TDeviceLst& k) noexcept {
+  TAppContext& ctx = k.Ctx;
+  if (k.InputPanel->Visible)
+    for (int i = 0; i < k.InputPanel->ClampCount(); ++i) {
+      if (k.fJustClearing) return;
+      RefreshClamp(ctx, k.InputPanel->Clamp(i));
+    }
+  for (int i = 0; i < k.Count(); ++i) {
+    if (k.fJustClearing) return;
+    TCustomDevice* d = k.Item(i);
+    if (!d->Visible) continue;
+    if (TNOR* g = d->AsGate()) {
+      RefreshClamp(ctx, g->In0);
+      RefreshClamp(ctx, g->In1);
+      RefreshClamp(ctx, g->Out);
+    } else if (TMAKRO* m = d->AsMakro()) {
+      RefreshClamps(*m->Inner);
+    }
+  }
+  if (k.OutputPanel->Visible)
+    for (int i = 0; i < k.OutputPanel->ClampCount(); ++i) {
+      if (k.fJustClearing) return;
+      RefreshClamp(ctx, k.OutputPanel->Clamp(i));
+    }
+}
+
+namespace {
+// "5h", or without "h" once the number has more than three hex digits.
+std::string PanelCaptionText(std::uint32_t v) {
+  std::string hex = HexText(v);
+  return hex.size() > 3 ? hex : hex + "h";
+}
+
+void UpdatePanelCaption(TClampPanel& p) {
+  if (p.ClampCount() > 0) {
+    p.Visible = true;
+    if (p.PanelCaption)
+      p.PanelCaption->Caption = PanelCaptionText(static_cast<std::uint32_t>(p.ReadValue()));
+  } else {
+    p.Visible = false;
+    if (p.PanelCaption) p.PanelCaption->Caption.clear();
+  }
+}
+
+std::string WordText(std::uint32_t v) {
+  return HexText(v) + "h (" + std::to_string(v) + "d)";
+}
+}  // namespace
+
+void UpdateStatusBar(TDeviceLst& k) noexcept {
+  TAppContext& ctx = k.Ctx;
+  THost& host = ctx.Host;
+  if (ctx.Loading) return;
+  UpdatePanelCaption(*k.InputPanel);
+  UpdatePanelCaption(*k.OutputPanel);
+  if (k.Count() == 0) {
+    for (int f = 0; f <= 3; ++f) host.SetStatusField(f, " ");
+    return;
+  }
+  const bool hasIn = k.InputPanel->ClampCount() > 0;
+  const bool hasOut = k.OutputPanel->ClampCount() > 0;
+  const auto x = static_cast<std::uint32_t>(hasIn ? k.InputPanel->ReadValue() : 0);
+  const auto y = static_cast<std::uint32_t>(hasOut ? k.OutputPanel->ReadValue() : 0);
+  std::string field0 = " ";
+  if (hasIn && hasOut)
+    field0 = ctx.Msgs.Get(97) + WordText(x) + "      " + ctx.Msgs.Get(98) + WordText(y);
+  else if (hasIn)
+    field0 = ctx.Msgs.Get(99) + WordText(x);
+  else if (hasOut)
+    field0 = ctx.Msgs.Get(100) + WordText(y);
+  host.SetStatusField(0, field0);
+  k.FanOutMax = k.ComputeFanOut();
+  host.SetStatusField(1, k.FanOutMax > 0 ? ctx.Msgs.Get(101) + std::to_string(k.FanOutMax) : " ");
+  host.SetStatusField(2, k.ChangeCount > 0 ? ctx.Msgs.Get(102) + std::to_string(k.ChangeCount)
+                                           : " ");
+}
+
+}  // namespace qel

@@ -1,0 +1,25 @@
+#pragma once
+// TSingle: the single clamp, a junction with one input and one output that adds no delay —
+// everything wired to it reads the level of whatever drives its input.
+
+#include "core/makro.h"
+
+namespace qel {
+
+class TSingle : public TMAKRO {
+ public:
+  TSingle(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit);
+
+  TClamp* InClamp() const { return fIn; }
+  TClamp* OutClamp() const { return fOut; }
+
+  bool Compact = false;
+  bool Flipped = false;
+  bool AlwaysFull = false;
+
+ private:
+  TClamp* fIn;
+  TClamp* fOut;
+};
+
+}  // namespace qel

@@ -1,0 +1,100 @@
+#pragma once
+// TControl: the small retained control tree the model lives in.
+//
+// Elements are panels and clamps are labels; the logic needs the parent chain, the child
+// order (clamp numbers, z-order), visibility and geometry. The tree is headless: the desktop
+// program renders it and feeds it events, tests drive it directly. A control owns its children
+// and frees them when it is freed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+// Colours are 0x00BBGGRR (blue-green-red), the order circuit files and settings store them in.
+using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clAqua = 0xFFFF00;
+// System colours are marked by the top byte, resolved by whoever paints.
+constexpr TColor clWindowText = 0xFF000008;
+constexpr TColor clBtnFace = 0xFF00000F;
+
+enum class TControlKind : std::uint8_t {
+  Control,
+  Panel,
+  Label,
+  Shape,
+  Image,
+  Edit,
+  ScrollBar,
+  UpDown,
+  Button,
+  CheckBox,
+  ProgressBar,
+  PaintBox,
+};
+
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+};
+
+class TCustomDevice;
+
+class TControl {
+ public:
+  explicit TControl(TControl* parent, TControlKind kind = TControlKind::Control);
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  TControlKind ControlKind() const { return fKind; }
+  TControl* Parent() const { return fParent; }
+  const std::vector<TControl*>& Children() const { return fChildren; }
+  int ChildCount() const { return static_cast<int>(fChildren.size()); }
+  TControl* Child(int i) const { return fChildren[static_cast<std::size_t>(i)]; }
+  int IndexOfChild(const TControl* child) const;
+
+  // Moves `child` (already a child of this control) to position `index` of the child order.
+  void MoveChild(TControl* child, int index);
+  // Frees a child with everything it owns.
+  void FreeChild(TControl* child);
+  // Frees all children, last to first.
+  void FreeChildren();
+
+  // Cheap downcast for the device classes; no RTTI in hot paths.
+  virtual TCustomDevice* AsDevice() { return nullptr; }
+  virtual const TCustomDevice* AsDevice() const { return nullptr; }
+
+  bool Visible = false;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  std::string Name;
+  std::string Caption;
+  std::string Hint;
+  TColor Color = clWhite;
+  TColor FontColor = clWindowText;
+  int FontSize = 8;
+  bool FontBold = false;
+  bool Enabled = true;
+
+  void SetBounds(int left, int top, int width, int height);
+  TRect BoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
+  // True when this control and every ancestor are visible.
+  bool Showing() const;
+
+ private:
+  TControlKind fKind;
+  TControl* fParent;
+  std::vector<TControl*> fChildren;  // owned
+};
+
+}  // namespace qel

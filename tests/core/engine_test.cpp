@@ -1,0 +1,222 @@
+// The settle loop, pass for pass: latches resolve in list order, inverter chains need the
+// passes their order implies, rings time out, and re-entrance is refused.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "world.h"
+
+namespace qel::test {
+namespace {
+
+// g1 = nor(S, g2), g2 = nor(R, g1), S and R LOW, wired as the loader wires them.
+struct TLatch {
+  TNOR* G1;
+  TNOR* G2;
+};
+TLatch BuildLatch(TWorld& w, bool g1First) {
+  TClamp* s = w.X();
+  TClamp* r = w.X();
+  TNOR* a = w.Gate(dkNor);
+  TNOR* b = w.Gate(dkNor);
+  TNOR* g1 = g1First ? a : b;
+  TNOR* g2 = g1First ? b : a;
+  TWorld::Wire(g1->In0, s);
+  TWorld::Wire(g1->In1, g2->Out);
+  TWorld::Wire(g2->In0, r);
+  TWorld::Wire(g2->In1, g1->Out);
+  return {g1, g2};
+}
+
+TEST(Engine, NorLatchResolvesInListOrder) {
+  for (bool g1First : {true, false}) {
+    TWorld w;
+    TLatch l = BuildLatch(w, g1First);
+    EXPECT_EQ(Recalculate(*w.Circuit), 2) << g1First;
+    EXPECT_EQ(l.G1->Out->Value, g1First ? LOW : HIGH);
+    EXPECT_EQ(l.G2->Out->Value, g1First ? HIGH : LOW);
+    EXPECT_EQ(w.Circuit->Check(), "");
+  }
+}
+
+struct TChainCase {
+  bool InputFirst;
+  int Passes;
+  int PassCount;
+};
+
+class InverterChain : public ::testing::TestWithParam<TChainCase> {};
+
+TEST_P(InverterChain, SettlesToAlternatingLevels) {
+  const TChainCase& c = GetParam();
+  TWorld w;
+  TClamp* x = w.X();
+  SetValue(x, HIGH);
+  TNOR* g[4];
+  for (auto*& gate : g) gate = w.Gate(dkNor);
+  // Wire input to output; list them in the chosen order.
+  TWorld::Inverter(g[0], x);
+  for (int i = 1; i < 4; ++i) TWorld::Inverter(g[i], g[i - 1]->Out);
+  if (!c.InputFirst)
+    for (int i = 0; i < 4; ++i) w.Circuit->Move(g[i], 0);
+  EXPECT_EQ(Recalculate(*w.Circuit), c.Passes);
+  EXPECT_EQ(w.Circuit->PassCount, c.PassCount);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g[i]->Out->Value, i % 2 == 0 ? LOW : HIGH) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothListOrders, InverterChain,
+                         ::testing::Values(TChainCase{true, 3, 2}, TChainCase{false, 11, 10}));
+
+TEST(Engine, EmptyCircuitSettlesInTwoPassesAndBlanksTheStatusBar) {
+  TWorld w;
+  w.Host.Status[0] = "old";
+  w.Host.Status[3] = "old";
+  EXPECT_EQ(Recalculate(*w.Circuit), 2);
+  for (int f = 0; f <= 3; ++f) EXPECT_EQ(w.Host.Status[f], " ") << f;
+  EXPECT_EQ(w.Host.Status[4], " ");
+  EXPECT_TRUE(w.Host.Messages.empty());
+}
+
+TEST(Engine, RingThroughASingleClampTimesOutWithTheBox) {
+  TWorld w;
+  TNOR* g = w.Gate(dkNor);
+  TSingle* s = w.Single();
+  TWorld::Wire(s->InClamp(), g->Out);
+  TWorld::Inverter(g, s->OutClamp());
+  w.Ctx.EventIntervalMs = 15;  // a real throttle: 20000 passes need not reach the host each time
+  EXPECT_EQ(Recalculate(*w.Circuit), PassLimit);
+  EXPECT_EQ(w.Host.Status[4], ":::: Timeout ::::");
+  ASSERT_EQ(w.Host.Messages.size(), 1u);
+  EXPECT_EQ(w.Host.Messages[0].Text, "\r\nTimeout/circular Connection");
+  EXPECT_EQ(w.Host.Messages[0].Type, TMsgDlgType::Error);
+  EXPECT_FALSE(w.Ctx.fRunning);
+  // The progress bars ran while more than 767 passes changed something.
+  EXPECT_GT(w.Circuit->PassCount, 767);
+}
+
+TEST(Engine, SilentSettleTouchesOnlyTheProgressField) {
+  TWorld w;
+  TNOR* g = w.Gate(dkNor);
+  TSingle* s = w.Single();
+  TWorld::Wire(s->InClamp(), g->Out);
+  TWorld::Inverter(g, s->OutClamp());
+  for (auto& f : w.Host.Status) f = "untouched";
+  EXPECT_EQ(Settle(*w.Circuit, false), PassLimit);
+  for (int f = 0; f <= 3; ++f) EXPECT_EQ(w.Host.Status[f], "untouched");
+  EXPECT_EQ(w.Host.Status[4], " ");
+  EXPECT_TRUE(w.Host.Messages.empty());
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Engine, SettleInsideASettleOnlyLogs) {
+  TWorld w;
+  auto dir = std::filesystem::temp_directory_path() / ("qel-log-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string log = (dir / "qel.log").string();
+  w.Ctx.EnableLog(log);
+  TClamp* x = w.X();
+  TNOR* g = w.Gate(dkNor);
+  TWorld::Inverter(g, x);
+  SetValue(x, HIGH);
+  int inner = -1;
+  int nested = 0;
+  w.Host.OnProcessEvents = [&] {
+    if (nested++ == 0) inner = Recalculate(*w.Circuit);
+  };
+  const int before = w.Circuit->PassCount;
+  EXPECT_GT(Recalculate(*w.Circuit), 0);
+  w.Host.OnProcessEvents = nullptr;
+  EXPECT_EQ(inner, 0);
+  EXPECT_GE(before, 0);
+  EXPECT_EQ(g->Out->Value, LOW);
+  w.Ctx.Log.Flush();
+  const std::string text = ReadFile(log);
+  EXPECT_EQ(text.rfind("[log -]", 0), 0u) << text;
+  EXPECT_NE(text.find("=!!!fJustClearing or fRunning!!!"), std::string::npos);
+  EXPECT_NE(text.find("===clock started for  with 1 element(s):===="), std::string::npos);
+  EXPECT_NE(text.find("_OUT_0.y=1 > 0  *"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Engine, ClearingDuringASettleStopsIt) {
+  TWorld w;
+  TNOR* g = w.Gate(dkNor);
+  TSingle* s = w.Single();
+  TWorld::Wire(s->InClamp(), g->Out);
+  TWorld::Inverter(g, s->OutClamp());
+  int calls = 0;
+  w.Host.OnProcessEvents = [&] {
+    if (++calls == 50) w.Circuit->fJustClearing = true;
+  };
+  const int n = Recalculate(*w.Circuit);
+  EXPECT_LT(n, 100);
+  EXPECT_FALSE(w.Ctx.fRunning);
+  EXPECT_TRUE(w.Host.Messages.empty());  // no timeout box for a settle that was stopped
+}
+
+TEST(Engine, StatusBarShowsWordsFanOutAndChanges) {
+  TWorld w;
+  TClamp* x0 = w.X();
+  w.X();
+  w.X();
+  TClamp* y0 = w.Y();
+  TNOR* g = w.Gate(dkAnd);
+  TNOR* h = w.Gate(dkOr);
+  TNOR* k = w.Gate(dkXor);
+  TWorld::Inverter(g, x0);
+  TWorld::Wire(h->In0, g->Out);
+  TWorld::Wire(k->In0, g->Out);
+  TWorld::Wire(y0, g->Out);
+  SetValue(x0, HIGH);
+  SetValue(w.Circuit->InputPanel->Clamp(2), HIGH);
+  Recalculate(*w.Circuit);
+  EXPECT_EQ(w.Host.Status[0], "x: 5h (5d)      y: 1h (1d)");
+  EXPECT_EQ(w.Host.Status[1], "FanOut max.: 3");
+  EXPECT_EQ(w.Host.Status[2], "alternating Outp.: 3");
+  EXPECT_EQ(w.Circuit->InputPanel->PanelCaption->Caption, "5h");
+  EXPECT_EQ(w.Circuit->OutputPanel->PanelCaption->Caption, "1h");
+}
+
+TEST(Engine, PanelCaptionDropsTheSuffixPastThreeDigits) {
+  TWorld w;
+  for (int i = 0; i < 13; ++i) w.X();
+  w.Gate(dkNor);
+  w.Circuit->InputPanel->WriteValue(0x1000);
+  Recalculate(*w.Circuit);
+  EXPECT_EQ(w.Circuit->InputPanel->PanelCaption->Caption, "1000");
+  EXPECT_EQ(w.Host.Status[0], "x: 1000h (4096d)");
+  EXPECT_FALSE(w.Circuit->OutputPanel->Visible);
+}
+
+TEST(Engine, MacroPassesLevelsThroughItsNestedCircuit) {
+  TWorld w;
+  TClamp* x = w.X();
+  TClamp* y = w.Y();
+  TMAKRO* m = w.Makro(1, 1);
+  // Inside: an inverter from the macro's input to its output.
+  TDeviceLst& inner = *m->Inner;
+  TNOR* inv = w.Gate(dkNor, &inner);
+  TWorld::Inverter(inv, inner.InputPanel->Clamp(0));
+  TWorld::Wire(inner.OutputPanel->Clamp(0), inv->Out);
+  TWorld::Wire(inner.InputPanel->Clamp(0), x);
+  TWorld::Wire(y, inner.OutputPanel->Clamp(0));
+  Recalculate(*w.Circuit);
+  EXPECT_EQ(y->Value, HIGH);
+  SetValue(x, HIGH);
+  Recalculate(*w.Circuit);
+  EXPECT_EQ(y->Value, LOW);
+  EXPECT_EQ(VisibleOwner(inv->In0), m);
+  EXPECT_EQ(Owner(inv->In0), inv);
+}
+
+}  // namespace
+}  // namespace qel::test
