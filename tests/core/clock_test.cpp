@@ -1,0 +1,131 @@
+// The clock on a fake timer: Single runs, continuous runs, stopping, and the single-run flag
+// that carries over between runs.
+
+#include "core/clock.h"
+
+#include <gtest/gtest.h>
+
+#include "core/inputwords.h"
+#include "world.h"
+
+namespace qel::test {
+namespace {
+
+class Clock : public ::testing::Test {
+ protected:
+  TWorld W;
+  TInputWords In{W.Ctx, *W.Circuit, W.Hooks};
+  TClock Clk{W.Ctx, *W.Circuit, In};
+  std::int32_t Word() const { return W.Circuit->InputPanel->ReadValue(); }
+};
+
+TEST_F(Clock, SingleRunIsOneHighPhaseOf150ms) {
+  In.AddClamp(true);
+  Clk.Toggle();
+  EXPECT_EQ(Word(), 1);
+  EXPECT_TRUE(Clk.TimerOn());
+  EXPECT_EQ(Clk.Picture, TClock::PictureSingleRun);
+  EXPECT_TRUE(Clk.ButtonDown);
+  W.Host.AdvanceTime(149);
+  EXPECT_EQ(Word(), 1);
+  W.Host.AdvanceTime(1);
+  EXPECT_EQ(Word(), 0);
+  EXPECT_FALSE(Clk.TimerOn());
+  EXPECT_FALSE(Clk.ClockChecked);
+  EXPECT_EQ(Clk.Picture, TClock::PictureIdle);
+  W.Host.AdvanceTime(1000);
+  EXPECT_EQ(Word(), 0);
+}
+
+TEST_F(Clock, SlowTogglesTheDifferingBitsEvery250ms) {
+  for (int i = 0; i < 3; ++i) In.AddClamp(true);
+  In.ActiveInput = 5;
+  std::vector<std::pair<std::int64_t, std::int32_t>> seen;
+  TNOR* probe = W.Gate(dkOr);
+  TWorld::Wire(probe->In0, W.Circuit->InputPanel->Clamp(1));
+  Clk.ChooseItem(5);  // "Slow" starts the clock at once
+  EXPECT_EQ(W.Circuit->ClockSpeed, 5);
+  EXPECT_EQ(Clk.Picture, TClock::PictureContinuous);
+  seen.push_back({W.Host.Now, Word()});
+  for (int t = 0; t < 4; ++t) {
+    W.Host.AdvanceTime(250);
+    seen.push_back({W.Host.Now, Word()});
+    EXPECT_EQ(probe->In0->Value, LOW);
+  }
+  const std::vector<std::pair<std::int64_t, std::int32_t>> expected = {
+      {0, 5}, {250, 0}, {500, 5}, {750, 0}, {1000, 5}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Clk.Interval(), 250);
+  Clk.Stop();
+  EXPECT_FALSE(Clk.TimerOn());
+  W.Host.AdvanceTime(1000);
+  EXPECT_EQ(Word(), 5);
+}
+
+TEST_F(Clock, SingleRunAfterAContinuousRunMakesOneTick) {
+  In.AddClamp(true);
+  Clk.ChooseItem(1);  // Fastest
+  W.Host.AdvanceTime(10);
+  Clk.Stop();
+  Clk.ChooseItem(0);
+  Clk.Toggle();  // starts from the idle word; one tick leaves the active word applied
+  EXPECT_EQ(Word(), 1);
+  EXPECT_FALSE(Clk.TimerOn());
+  EXPECT_EQ(Clk.Picture, TClock::PictureIdle);
+  // The next Single run makes two ticks and ends on the idle word.
+  Clk.Toggle();
+  W.Host.AdvanceTime(150);
+  EXPECT_FALSE(Clk.TimerOn());
+  EXPECT_EQ(Word(), In.IdleInput);
+}
+
+TEST_F(Clock, F4WithoutInputClampsDoesNothing) {
+  Clk.ToggleByKey();
+  EXPECT_FALSE(Clk.TimerOn());
+  EXPECT_FALSE(Clk.Enabled());
+  In.AddClamp(true);
+  EXPECT_TRUE(Clk.Enabled());
+  Clk.ToggleByKey();
+  EXPECT_TRUE(Clk.TimerOn());
+  Clk.ToggleByKey();
+  EXPECT_FALSE(Clk.TimerOn());
+}
+
+TEST_F(Clock, RightButtonStartsASingleRunOrStops) {
+  In.AddClamp(true);
+  Clk.ChooseItem(3);
+  ASSERT_TRUE(Clk.TimerOn());
+  Clk.RightButton();
+  EXPECT_FALSE(Clk.TimerOn());
+  EXPECT_EQ(Clk.CheckedItem, 0);
+  Clk.RightButton();
+  EXPECT_TRUE(Clk.TimerOn() || Clk.Picture == TClock::PictureIdle);
+}
+
+TEST_F(Clock, TicksAreDroppedWhileASettleRunsAndStopWhileLoading) {
+  In.AddClamp(true);
+  Clk.ChooseItem(2);
+  const std::int32_t w = Word();
+  W.Ctx.fRunning = true;
+  W.Host.AdvanceTime(32);
+  EXPECT_EQ(Word(), w);
+  W.Ctx.fRunning = false;
+  W.Ctx.Loading = true;
+  W.Host.AdvanceTime(32);
+  EXPECT_FALSE(Clk.TimerOn());
+  EXPECT_FALSE(Clk.ButtonDown);
+  W.Ctx.Loading = false;
+}
+
+TEST_F(Clock, FileValueRestoresTheMenuItem) {
+  Clk.RestoreFromFile(5);
+  EXPECT_EQ(Clk.CheckedItem, 5);
+  EXPECT_EQ(Clk.Interval(), 250);
+  EXPECT_EQ(Clk.Picture, TClock::PictureContinuous);
+  Clk.RestoreFromFile(0);
+  EXPECT_EQ(Clk.CheckedItem, 0);
+  EXPECT_EQ(Clk.Picture, TClock::PictureIdle);
+}
+
+}  // namespace
+}  // namespace qel::test
