@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages qel needs to build and test, when they are missing.
 set -euo pipefail
-packages=(cmake g++ make ccache libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake g++ make ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

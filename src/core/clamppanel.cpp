@@ -57,8 +57,7 @@ int TClampPanel::ValueClampCount() const {
 std::int32_t TClampPanel::ReadValue() const {
   std::uint32_t sum = 0;
   const int n = ValueClampCount();
-  for (int i = 0; i < n; ++i)
-    sum += static_cast<std::uint32_t>(GetValue(Clamp(i))) << (i & 31);
+  for (int i = 0; i < n; ++i) sum += static_cast<std::uint32_t>(GetValue(Clamp(i))) << (i & 31);
   return static_cast<std::int32_t>(sum);
 }
 

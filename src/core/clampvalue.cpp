@@ -50,13 +50,18 @@ void NotifyInputChange(TClamp* c, bool rising) {
   const int k = c->Number;
   switch (e->Kind) {
     case dkRam:
-      if (k == n - 2) e->ControlInputChanged(c);
-      else if (k == n - 1 && rising) e->ClockEdge(c);
+      if (k == n - 2)
+        e->ControlInputChanged(c);
+      else if (k == n - 1 && rising)
+        e->ClockEdge(c);
       break;
     case dkShiftRegister:
-      if (k == n - 3) e->ThirdLastInputChanged(c);
-      else if (k == n - 2) e->ControlInputChanged(c);
-      else if (k == n - 1 && rising) e->ClockEdge(c);
+      if (k == n - 3)
+        e->ThirdLastInputChanged(c);
+      else if (k == n - 2)
+        e->ControlInputChanged(c);
+      else if (k == n - 1 && rising)
+        e->ClockEdge(c);
       break;
     case dkRandom:
     case dkParInput:

@@ -65,8 +65,7 @@ bool FetchInputs(TDeviceLst& k) noexcept {
     if (TNOR* g = d->AsGate()) {
       if (g->In0->Source) Fetch(g->In0);
       if (g->In1->Source) Fetch(g->In1);
-      if (g->In0->Value != g->In0->PrevValue || g->In1->Value != g->In1->PrevValue)
-        changed = true;
+      if (g->In0->Value != g->In0->PrevValue || g->In1->Value != g->In1->PrevValue) changed = true;
     } else if (TMAKRO* m = d->AsMakro()) {
       if (m->IsSingle()) {
         TSingle* s = static_cast<TSingle*>(m);
@@ -213,7 +212,8 @@ void RefreshClamp(TAppContext& ctx, TClamp* c) {
   if (c->PaintedValue == c->Value) return;
   ctx.Host.Invalidate(c);
   c->PaintedValue = c->Value;
-  if (c->NotifyOwner && (c->NotifyOwner->Kind == dkMeter || c->NotifyOwner->Kind == dkSevenSegments))
+  if (c->NotifyOwner &&
+      (c->NotifyOwner->Kind == dkMeter || c->NotifyOwner->Kind == dkSevenSegments))
     c->NotifyOwner->InputRepainted();
   ctx.LetEventsRun();
 }
@@ -263,9 +263,7 @@ void UpdatePanelCaption(TClampPanel& p) {
   }
 }
 
-std::string WordText(std::uint32_t v) {
-  return HexText(v) + "h (" + std::to_string(v) + "d)";
-}
+std::string WordText(std::uint32_t v) { return HexText(v) + "h (" + std::to_string(v) + "d)"; }
 }  // namespace
 
 void UpdateStatusBar(TDeviceLst& k) noexcept {
@@ -292,8 +290,8 @@ void UpdateStatusBar(TDeviceLst& k) noexcept {
   host.SetStatusField(0, field0);
   k.FanOutMax = k.ComputeFanOut();
   host.SetStatusField(1, k.FanOutMax > 0 ? ctx.Msgs.Get(101) + std::to_string(k.FanOutMax) : " ");
-  host.SetStatusField(2, k.ChangeCount > 0 ? ctx.Msgs.Get(102) + std::to_string(k.ChangeCount)
-                                           : " ");
+  host.SetStatusField(2,
+                      k.ChangeCount > 0 ? ctx.Msgs.Get(102) + std::to_string(k.ChangeCount) : " ");
 }
 
 }  // namespace qel

@@ -38,7 +38,8 @@ void TEventLog::LevelChange(bool isInput, const std::string& element, const std:
                             const std::string& mark) {
   if (fFileName.empty()) return;
   std::string key = NextKey() + "_" + (isInput ? "IN" : "OUT") + "_" + element + "." + clamp;
-  File().WriteString(fSection, key, std::to_string(oldLevel) + arrow + std::to_string(newLevel) + mark);
+  File().WriteString(fSection, key,
+                     std::to_string(oldLevel) + arrow + std::to_string(newLevel) + mark);
 }
 
 bool TEventLog::Flush(std::string* error) {

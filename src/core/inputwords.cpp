@@ -125,8 +125,7 @@ void TInputWords::DefinePredefined(int n) {
   }
   std::int32_t v;
   const std::string prompt = "Predefined Ext.-Input-Value #" + std::to_string(n) + " (hex):";
-  if (!AskWord(fCtx.Msgs.Get(28), prompt, PredefinedInputs[static_cast<std::size_t>(n)], v))
-    return;
+  if (!AskWord(fCtx.Msgs.Get(28), prompt, PredefinedInputs[static_cast<std::size_t>(n)], v)) return;
   Inputs().WriteValue(v);
   PredefinedInputs[static_cast<std::size_t>(n)] = v;
   Reset();

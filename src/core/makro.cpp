@@ -5,8 +5,7 @@
 
 namespace qel {
 
-TMAKRO::TMAKRO(TControl* owner, TAppContext& ctx, int id, std::string fileName,
-               TDeviceLst* circuit)
+TMAKRO::TMAKRO(TControl* owner, TAppContext& ctx, int id, std::string fileName, TDeviceLst* circuit)
     : TDevice(owner, circuit, id, TDeviceClass::Makro), Ctx(ctx), FileName(std::move(fileName)) {
   Kind = dkMakro;
   Inner = std::make_unique<TDeviceLst>(ctx, this, false);

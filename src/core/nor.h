@@ -27,12 +27,18 @@ class TNOR : public TDevice {
 // The gate function of `kind` (kinds above 4 return `a`, never used: they do not evaluate).
 constexpr TLevel GateFunction(std::uint8_t kind, TLevel a, TLevel b) {
   switch (kind) {
-    case dkNor: return (a | b) ? LOW : HIGH;
-    case dkNand: return (a & b) ? LOW : HIGH;
-    case dkOr: return (a | b) ? HIGH : LOW;
-    case dkAnd: return (a & b) ? HIGH : LOW;
-    case dkXor: return (a ^ b) ? HIGH : LOW;
-    default: return a;
+    case dkNor:
+      return (a | b) ? LOW : HIGH;
+    case dkNand:
+      return (a & b) ? LOW : HIGH;
+    case dkOr:
+      return (a | b) ? HIGH : LOW;
+    case dkAnd:
+      return (a & b) ? HIGH : LOW;
+    case dkXor:
+      return (a ^ b) ? HIGH : LOW;
+    default:
+      return a;
   }
 }
 

@@ -38,9 +38,8 @@ void ChangeGateKinds(TGUIDeviceLst& shown, std::uint8_t kind) {
   Recalculate(shown);
   if (shown.Current) {
     TAppContext& ctx = shown.Ctx;
-    shown.Ctx.Host.SetStatusField(
-        3, "#" + std::to_string(shown.Current->Id) + " " +
-               DeviceKindName(shown.Current->Kind, ctx.Msgs, ctx.Consts));
+    shown.Ctx.Host.SetStatusField(3, "#" + std::to_string(shown.Current->Id) + " " +
+                                         DeviceKindName(shown.Current->Kind, ctx.Msgs, ctx.Consts));
   }
   shown.SetModified();
 }

@@ -25,7 +25,8 @@ void TRecordingPainter::SetBrush(TColor color, TBrushStyle style) {
 }
 void TRecordingPainter::SetFont(const TFontSpec& font) {
   fFont = font;
-  Calls.push_back("Font " + font.Name + " " + std::to_string(font.Size) + (font.Bold ? " bold" : ""));
+  Calls.push_back("Font " + font.Name + " " + std::to_string(font.Size) +
+                  (font.Bold ? " bold" : ""));
 }
 void TRecordingPainter::Line(int x1, int y1, int x2, int y2) {
   Calls.push_back("Line " + std::to_string(x1) + "," + std::to_string(y1) + "," +

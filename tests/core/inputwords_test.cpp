@@ -63,8 +63,8 @@ TEST_F(InputWords, InvalidOrCancelledWordsChangeNothing) {
   Clamps(2);
   W.Circuit->InputPanel->WriteValue(2);
   for (std::optional<std::string> answer :
-       {std::optional<std::string>("zz"), std::optional<std::string>(), std::optional<std::string>("7FFFFFFF"),
-        std::optional<std::string>("")}) {
+       {std::optional<std::string>("zz"), std::optional<std::string>(),
+        std::optional<std::string>("7FFFFFFF"), std::optional<std::string>("")}) {
     W.Host.InputAnswers.push_back(answer);
     In.SetIdleInput();
     EXPECT_EQ(Word(), 2);

@@ -13,10 +13,10 @@ namespace {
 TEST(Gate, TruthTablesOfAllKinds) {
   // Rows: a, b; columns: nor, nand, or, and, xor.
   const TLevel expected[4][5] = {
-      {HIGH, HIGH, LOW, LOW, LOW},    // L L
-      {LOW, HIGH, HIGH, LOW, HIGH},   // L H
-      {LOW, HIGH, HIGH, LOW, HIGH},   // H L
-      {LOW, LOW, HIGH, HIGH, LOW},    // H H
+      {HIGH, HIGH, LOW, LOW, LOW},   // L L
+      {LOW, HIGH, HIGH, LOW, HIGH},  // L H
+      {LOW, HIGH, HIGH, LOW, HIGH},  // H L
+      {LOW, LOW, HIGH, HIGH, LOW},   // H H
   };
   TWorld w;
   for (std::uint8_t kind = dkNor; kind <= dkXor; ++kind) {
@@ -270,7 +270,9 @@ class TCountingGeber : public TGeber {
       : TGeber(k.Board, ctx, k.NextId(), &k, kind) {
     for (int i = 0; i < ins; ++i) Inner->InputPanel->AddClamp(false);
   }
-  int ControlInputCount() const override { return Kind == dkRam ? 2 : Kind == dkShiftRegister ? 3 : 0; }
+  int ControlInputCount() const override {
+    return Kind == dkRam ? 2 : Kind == dkShiftRegister ? 3 : 0;
+  }
   void ControlInputChanged(TClamp*) override { ++Control; }
   void ClockEdge(TClamp*) override { ++Clock; }
   void ThirdLastInputChanged(TClamp*) override { ++Third; }
