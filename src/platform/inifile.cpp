@@ -7,6 +7,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/fileio.h"
+#include "platform/numtext.h"
 
 namespace qel {
 namespace {
@@ -56,43 +57,6 @@ std::string Unquoted(std::string_view value) {
     }
   }
   return std::string(value);
-}
-
-bool ParseHex(std::string_view digits, int& result) {
-  if (digits.empty()) return false;
-  uint64_t value = 0;
-  for (char c : digits) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return false;
-    }
-    value = value * 16 + static_cast<uint64_t>(digit);
-    if (value > 0xFFFFFFFFu) return false;
-  }
-  result = static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(value)));
-  return true;
-}
-
-bool ParseInteger(std::string_view text, int& result) {
-  if (text.starts_with('$')) return ParseHex(text.substr(1), result);
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    return ParseHex(text.substr(2), result);
-  }
-  if (text.starts_with('+')) {
-    text.remove_prefix(1);
-    if (text.starts_with('-')) return false;
-  }
-  int value;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
-  result = value;
-  return true;
 }
 
 bool ParseFloat(std::string text, double& result) {
@@ -217,7 +181,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
   const TEntry* entry = FindEntry(section, key);
   int result = defaultValue;
-  if (entry != nullptr && ParseInteger(Unquoted(entry->Value), result)) return result;
+  if (entry != nullptr && TryStrToInt(Unquoted(entry->Value), result)) return result;
   return defaultValue;
 }
 

@@ -38,28 +38,33 @@ bool ParseHex(std::string_view s, std::int32_t& out) {
 }  // namespace
 
 std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
+  std::int32_t v;
+  return TryStrToInt(text, v) ? v : fallback;
+}
+
+bool TryStrToInt(std::string_view text, std::int32_t& value) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (text.empty()) return fallback;
-  std::int32_t v = 0;
-  if (text.front() == '$') return ParseHex(text.substr(1), v) ? v : fallback;
+  if (text.empty()) return false;
+  if (text.front() == '$') return ParseHex(text.substr(1), value);
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-    return ParseHex(text.substr(2), v) ? v : fallback;
+    return ParseHex(text.substr(2), value);
   bool negative = false;
   if (text.front() == '-' || text.front() == '+') {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty()) return fallback;
+  if (text.empty()) return false;
   std::int64_t acc = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return fallback;
+    if (c < '0' || c > '9') return false;
     acc = acc * 10 + (c - '0');
-    if (acc > 2147483648LL) return fallback;
+    if (acc > 2147483648LL) return false;
   }
   if (negative) acc = -acc;
-  if (acc > 2147483647LL) return fallback;
-  return static_cast<std::int32_t>(acc);
+  if (acc > 2147483647LL) return false;
+  value = static_cast<std::int32_t>(acc);
+  return true;
 }
 
 }  // namespace qel

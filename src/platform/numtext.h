@@ -16,5 +16,7 @@ std::string HexText(std::uint32_t value, int digits);
 // `fallback` for anything else, for an empty text and for decimals outside 32 bits. Hex takes
 // up to eight digits and wraps into the signed range ("$FFFFFFFF" is -1).
 std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
+// The same, telling whether the text was a number.
+bool TryStrToInt(std::string_view text, std::int32_t& value);
 
 }  // namespace qel

@@ -1,0 +1,45 @@
+#include "platform/numtext.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+TEST(NumText, ParsesDecimalAndBothHexForms) {
+  const struct {
+    const char* Text;
+    std::int32_t Expected;
+  } cases[] = {
+      {"12", 12},
+      {"-5", -5},
+      {"+7", 7},
+      {"$1F", 31},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"$FFFFFFFF", -1},
+      {"$0000000001", 1},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {" 42 ", 42},
+      {"0x", -999},
+      {"", -999},
+      {"12a", -999},
+      {"$", -999},
+      {"$123456789", -999},
+      {"2147483648", -999},
+      {"--1", -999},
+      {"0x-1", -999},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToIntDef(c.Text, -999), c.Expected) << c.Text;
+}
+
+TEST(NumText, HexTextIsUpperCaseWithoutLeadingZeros) {
+  EXPECT_EQ(HexText(0), "0");
+  EXPECT_EQ(HexText(0x1f), "1F");
+  EXPECT_EQ(HexText(0xFFFFFFFFu), "FFFFFFFF");
+  EXPECT_EQ(HexText(10, 4), "000A");
+  EXPECT_EQ(HexText(0x12345, 4), "12345");
+}
+
+}  // namespace
+}  // namespace qel
