@@ -38,6 +38,10 @@ class TAppContext {
   bool fFirstToggle = true;
   // The last Single clock run made its first tick.
   bool fSingleRun = false;
+  // Counts frees of elements and clamps. A settle notes it when it starts; if it moves while
+  // the settle lets events run, the settle unwinds without touching what it was walking.
+  std::uint64_t FreeCount = 0;
+  std::uint64_t SettleFreeMark = 0;
 
   // Let pending user-interface events run. Cheap to call per element: the host is asked at most
   // every EventIntervalMs milliseconds of the host clock, and the clock itself is read only

@@ -40,7 +40,9 @@ TClamp* TClampPanel::AddClamp(bool isTopLevel) {
 }
 
 void TClampPanel::FreeLastClamp() {
-  if (ClampCount() > 0) FreeChild(Child(ChildCount() - 1));
+  if (ClampCount() == 0) return;
+  ++Ctx.FreeCount;
+  FreeChild(Child(ChildCount() - 1));
   LayOut();
 }
 

@@ -26,6 +26,7 @@ TDeviceLst::TDeviceLst(TAppContext& ctx, TControl* parent, bool shown)
 }
 
 TDeviceLst::~TDeviceLst() {
+  ++Ctx.FreeCount;
   fJustClearing = true;
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
@@ -63,6 +64,7 @@ void TDeviceLst::Delete(TCustomDevice* device) {
 // Readers of the element's outputs are unhooked first, so no connection is left pointing at a
 // freed clamp.
 void TDeviceLst::FreeDevice(TCustomDevice* device) {
+  ++Ctx.FreeCount;
   if (!Ctx.Closing) {
     if (TNOR* g = device->AsGate()) {
       RemoveReferences(g->Out);
@@ -75,6 +77,7 @@ void TDeviceLst::FreeDevice(TCustomDevice* device) {
 }
 
 void TDeviceLst::Clear() {
+  ++Ctx.FreeCount;
   fJustClearing = true;
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();

@@ -30,6 +30,14 @@ void PutSeen(std::vector<TClamp*>& seen, TClamp* c) {
   if (c) seen.push_back(c);
 }
 
+// Something was freed while the settle let events run: every frame returns at once, without
+// touching the circuit it walked (which may be gone). Checked before anything else.
+inline bool Unwound(const TAppContext& ctx) { return ctx.FreeCount != ctx.SettleFreeMark; }
+
+inline bool Stopped(const TAppContext& ctx, const TDeviceLst& k) {
+  return Unwound(ctx) || k.fJustClearing;
+}
+
 // Clears fRunning however the settle ends.
 struct TRunningGuard {
   bool& Flag;
@@ -49,18 +57,16 @@ bool FetchInputs(TDeviceLst& k) noexcept {
   TAppContext& ctx = k.Ctx;
   bool changed = false;
   if (!k.Shown) {
-    TClampPanel& in = *k.InputPanel;
-    for (int i = 0; i < in.ClampCount(); ++i) {
-      if (k.fJustClearing) return changed;
-      TClamp* x = in.Clamp(i);
+    for (int i = 0; !Stopped(ctx, k) && i < k.InputPanel->ClampCount(); ++i) {
+      TClamp* x = k.InputPanel->Clamp(i);
       if (!x->Source) continue;
       Fetch(x);
       if (x->Value != x->PrevValue) changed = true;
     }
   }
-  // Index loops: commands let in by LetEventsRun may append elements or clamps.
-  for (int i = 0; i < k.Count(); ++i) {
-    if (k.fJustClearing) return changed;
+  // Index loops: commands let in by LetEventsRun may append elements or clamps. The stop test
+  // comes first: after an unwind `k` itself may be gone.
+  for (int i = 0; !Stopped(ctx, k) && i < k.Count(); ++i) {
     TCustomDevice* d = k.Item(i);
     if (TNOR* g = d->AsGate()) {
       if (g->In0->Source) Fetch(g->In0);
@@ -80,10 +86,8 @@ bool FetchInputs(TDeviceLst& k) noexcept {
     }
     ctx.LetEventsRun();
   }
-  TClampPanel& out = *k.OutputPanel;
-  for (int i = 0; i < out.ClampCount(); ++i) {
-    if (k.fJustClearing) return changed;
-    TClamp* y = out.Clamp(i);
+  for (int i = 0; !Stopped(ctx, k) && i < k.OutputPanel->ClampCount(); ++i) {
+    TClamp* y = k.OutputPanel->Clamp(i);
     if (y->Source) Fetch(y);
     ctx.LetEventsRun();
   }
@@ -95,8 +99,7 @@ bool EvaluatePass(TDeviceLst& k) noexcept {
   std::vector<TClamp*>& seen = k.Seen;
   seen.clear();
   bool changed = false;
-  for (int i = 0; i < k.Count(); ++i) {
-    if (k.fJustClearing) break;
+  for (int i = 0; !Stopped(ctx, k) && i < k.Count(); ++i) {
     TCustomDevice* d = k.Item(i);
     if (TNOR* g = d->AsGate()) {
       if (g->In0->Value == g->In0->PrevValue && g->In1->Value == g->In1->PrevValue) {
@@ -116,17 +119,19 @@ bool EvaluatePass(TDeviceLst& k) noexcept {
     } else if (TMAKRO* m = d->AsMakro()) {
       TDeviceLst& inner = *m->Inner;
       if (EvaluatePass(inner)) changed = true;
+      if (Unwound(ctx)) return changed;
       TClampPanel& in = *inner.InputPanel;
       bool readsGroup = false;
       for (int c = 0; c < in.ClampCount() && !readsGroup; ++c)
         readsGroup = InSeen(seen, Driver(in.Clamp(c)));
-      if ((!changed || readsGroup) && EvaluatePass(inner) && seen.empty()) {
+      if ((!changed || readsGroup) && EvaluatePass(inner) && !Unwound(ctx) && seen.empty()) {
         for (int c = 0; c < in.ClampCount(); ++c) PutSeen(seen, Driver(in.Clamp(c)));
         changed = true;
       }
     }
     ctx.LetEventsRun();
   }
+  if (Unwound(ctx)) return changed;
   if (!k.Shown) {
     TClampPanel& out = *k.OutputPanel;
     for (int i = 0; i < out.ClampCount(); ++i) {
@@ -151,6 +156,7 @@ int Settle(TDeviceLst& k, bool show) noexcept {
     return 0;
   }
   ctx.fRunning = true;
+  ctx.SettleFreeMark = ctx.FreeCount;
   TRunningGuard guard{ctx.fRunning};
   const std::string name = ctx.LogEnabled ? ExtractFileName(k.FileName) : std::string();
   if (ctx.LogEnabled) {
@@ -177,6 +183,7 @@ int Settle(TDeviceLst& k, bool show) noexcept {
       shownBars = bars;
     }
     const bool changed = FetchInputs(k);
+    if (Unwound(ctx)) break;
     if (ctx.LogEnabled)
       ctx.Log.Text("==AllInClampsFetchVal has been executed for " + name +
                    ", result=" + (changed ? "1" : "0") + "===");
@@ -188,12 +195,13 @@ int Settle(TDeviceLst& k, bool show) noexcept {
     }
     ++n;
     ctx.LetEventsRun();
-    if ((!changed && n > 1) || k.fJustClearing || n >= PassLimit) break;
+    if ((!changed && n > 1) || Stopped(ctx, k) || n >= PassLimit) break;
   }
   if (ctx.LogEnabled) {
     ctx.Log.Text("===clock finished for " + name + " after " + std::to_string(n) + " ccls.====");
     ctx.Log.Flush();
   }
+  if (Unwound(ctx)) return n;
   if (show && !ctx.Loading && !k.fJustClearing) {
     if (IsWindowCircuit(k)) {
       UpdateStatusBar(k);
@@ -208,42 +216,46 @@ int Settle(TDeviceLst& k, bool show) noexcept {
 }
 
 namespace {
-void RefreshClamp(TAppContext& ctx, TClamp* c) {
-  if (c->PaintedValue == c->Value) return;
+// Returns false when the event processing after the repaint freed something.
+bool RefreshClamp(TAppContext& ctx, TClamp* c, std::uint64_t mark) {
+  if (c->PaintedValue == c->Value) return true;
   ctx.Host.Invalidate(c);
   c->PaintedValue = c->Value;
-  if (c->NotifyOwner &&
-      (c->NotifyOwner->Kind == dkMeter || c->NotifyOwner->Kind == dkSevenSegments))
-    c->NotifyOwner->InputRepainted();
+  TGeber* e = c->NotifyOwner;
+  if (e && (e->Kind == dkMeter || e->Kind == dkSevenSegments)) e->InputRepainted();
   ctx.LetEventsRun();
+  return ctx.FreeCount == mark;
 }
-}  // namespace
 
-void RefreshClamps(TDeviceLst& k) noexcept {
+bool RefreshPanel(TAppContext& ctx, TDeviceLst& k, TClampPanel& p, std::uint64_t mark) {
+  if (!p.Visible) return true;
+  for (int i = 0; i < p.ClampCount(); ++i) {
+    if (k.fJustClearing) return true;
+    if (!RefreshClamp(ctx, p.Clamp(i), mark)) return false;
+  }
+  return true;
+}
+
+bool RefreshTree(TDeviceLst& k, std::uint64_t mark) {
   TAppContext& ctx = k.Ctx;
-  if (k.InputPanel->Visible)
-    for (int i = 0; i < k.InputPanel->ClampCount(); ++i) {
-      if (k.fJustClearing) return;
-      RefreshClamp(ctx, k.InputPanel->Clamp(i));
-    }
+  if (!RefreshPanel(ctx, k, *k.InputPanel, mark)) return false;
   for (int i = 0; i < k.Count(); ++i) {
-    if (k.fJustClearing) return;
+    if (k.fJustClearing) return true;
     TCustomDevice* d = k.Item(i);
     if (!d->Visible) continue;
     if (TNOR* g = d->AsGate()) {
-      RefreshClamp(ctx, g->In0);
-      RefreshClamp(ctx, g->In1);
-      RefreshClamp(ctx, g->Out);
+      if (!RefreshClamp(ctx, g->In0, mark) || !RefreshClamp(ctx, g->In1, mark) ||
+          !RefreshClamp(ctx, g->Out, mark))
+        return false;
     } else if (TMAKRO* m = d->AsMakro()) {
-      RefreshClamps(*m->Inner);
+      if (!RefreshTree(*m->Inner, mark)) return false;
     }
   }
-  if (k.OutputPanel->Visible)
-    for (int i = 0; i < k.OutputPanel->ClampCount(); ++i) {
-      if (k.fJustClearing) return;
-      RefreshClamp(ctx, k.OutputPanel->Clamp(i));
-    }
+  return RefreshPanel(ctx, k, *k.OutputPanel, mark);
 }
+}  // namespace
+
+void RefreshClamps(TDeviceLst& k) noexcept { RefreshTree(k, k.Ctx.FreeCount); }
 
 namespace {
 // "5h", or without "h" once the number has more than three hex digits.

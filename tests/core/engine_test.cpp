@@ -163,6 +163,40 @@ TEST(Engine, ClearingDuringASettleStopsIt) {
   EXPECT_TRUE(w.Host.Messages.empty());  // no timeout box for a settle that was stopped
 }
 
+// Commands are supposed to defer frees to the job step; if one frees directly while a settle
+// lets events in, the settle must unwind without touching freed memory (the sanitizer build
+// catches a slip).
+TEST(Engine, FreeingElementsInsideASettleUnwindsIt) {
+  for (int when : {1, 7, 40}) {
+    for (bool clear : {false, true}) {
+      TWorld w;
+      TClamp* x = w.X();
+      TMAKRO* outer = w.Makro(1, 1);
+      TMAKRO* inner = w.Makro(1, 1, outer->Inner.get());
+      TNOR* ring = w.Gate(dkNor, inner->Inner.get());
+      TSingle* s = w.Single(inner->Inner.get());
+      TWorld::Wire(s->InClamp(), ring->Out);
+      TWorld::Inverter(ring, s->OutClamp());
+      TWorld::Wire(outer->Inner->InputPanel->Clamp(0), x);
+      TNOR* after = w.Gate(dkNor);
+      TWorld::Wire(after->In0, outer->Inner->OutputPanel->Clamp(0));
+      int calls = 0;
+      w.Host.OnProcessEvents = [&] {
+        if (++calls != when) return;
+        if (clear)
+          w.Circuit->Clear();
+        else
+          w.Circuit->DeleteElement(outer);
+      };
+      Recalculate(*w.Circuit);
+      w.Host.OnProcessEvents = nullptr;
+      EXPECT_FALSE(w.Ctx.fRunning);
+      EXPECT_EQ(w.Circuit->Check(), "");
+      EXPECT_LT(Recalculate(*w.Circuit), PassLimit) << when << clear;
+    }
+  }
+}
+
 TEST(Engine, StatusBarShowsWordsFanOutAndChanges) {
   TWorld w;
   TClamp* x0 = w.X();
