@@ -10,10 +10,10 @@ namespace qel {
 TClamp::TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool isExternal,
                bool isTopLevel)
     : TControl(owner, TControlKind::Label),
+      Ctx(ctx),
       IsInput(isInput),
       IsExternal(isExternal),
-      IsTopLevel(isTopLevel),
-      Ctx(ctx) {
+      IsTopLevel(isTopLevel) {
   Width = 17;
   Height = 17;
   if (!isExternal) {

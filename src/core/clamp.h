@@ -19,26 +19,27 @@ class TClamp : public TControl {
   TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool isExternal,
          bool isTopLevel);
 
-  TLevel Value = LOW;
-  TLevel PaintedValue = LOW;
-  TLevel PrevValue = LOW;
-  TClamp* ParkedSource = nullptr;
-  int FanOutCount = 0;
-  // Start and end of a connection being dragged from this clamp.
-  int LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
-  bool IsInput;
-  bool IsExternal;
-  bool IsTopLevel;
-  TClamp* Source = nullptr;
-
-  TAppContext& Ctx;
+  // The fields a settle touches come first, on a cache line of their own: a pass visits every
+  // clamp of the circuit, and big circuits do not fit in the cache.
+  alignas(64) TClamp* Source = nullptr;
   // Cached from the fixed parent chain (clamps never move to another owner):
   // the single clamp element this clamp belongs to, if any;
   TSingle* SingleOwner = nullptr;
   // the special element told about changes of this input clamp, if any;
   TGeber* NotifyOwner = nullptr;
+  TAppContext& Ctx;
+  TLevel Value = LOW;
+  TLevel PrevValue = LOW;
+  TLevel PaintedValue = LOW;
+  bool IsInput;
+  bool IsExternal;
+  bool IsTopLevel;
   // the position on a clamp panel (the bit of the panel value), -1 for gate clamps.
   int Number = -1;
+  TClamp* ParkedSource = nullptr;
+  int FanOutCount = 0;
+  // Start and end of a connection being dragged from this clamp.
+  int LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
 
  private:
   static int ChildCountBefore(TCustomDevice* panel);

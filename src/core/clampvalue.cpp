@@ -11,9 +11,8 @@
 
 namespace qel {
 
-TLevel GetValue(const TClamp* c) noexcept {
+TLevel GetValueThroughSingles(const TClamp* c) noexcept {
   const TSingle* s = c->SingleOwner;
-  if (!s) return c->Value;
   // Follow the inputs of single clamps to the first real driver. `slow` trails at half speed;
   // meeting it means the chain is a ring with no driver at all, which reads LOW.
   const TClamp* x0 = s->InClamp();
@@ -75,11 +74,8 @@ void NotifyInputChange(TClamp* c, bool rising) {
 
 }  // namespace
 
-void SetValue(TClamp* c, TLevel v) noexcept {
+void SetChangedValue(TClamp* c, TLevel v) noexcept {
   const TLevel old = c->Value;
-  if (old == v) {
-    return;  // nothing to log, nothing to tell
-  }
   TAppContext& ctx = c->Ctx;
   if (ctx.LogEnabled) LogLevelChange(c, old, v);
   c->Value = v;

@@ -2,6 +2,7 @@
 // Reading and writing clamp levels, making connections, and following a connection to its
 // driver. The engine is built entirely from these.
 
+#include "core/clamp.h"
 #include "core/level.h"
 
 namespace qel {
@@ -10,11 +11,18 @@ class TClamp;
 class TCustomDevice;
 class TNOR;
 
+TLevel GetValueThroughSingles(const TClamp* c) noexcept;
+void SetChangedValue(TClamp* c, TLevel v) noexcept;
+
 // The level a reader sees at `c`: single clamps read straight through to their real driver.
 // A ring of single clamps that drives itself has no driver and reads LOW.
-TLevel GetValue(const TClamp* c) noexcept;
-// Stores a level; logs the change and tells special elements about their inputs.
-void SetValue(TClamp* c, TLevel v) noexcept;
+inline TLevel GetValue(const TClamp* c) noexcept {
+  return c->SingleOwner ? GetValueThroughSingles(c) : c->Value;
+}
+// Stores a level; a change is logged and told to the special element owning the clamp.
+inline void SetValue(TClamp* c, TLevel v) noexcept {
+  if (c->Value != v) SetChangedValue(c, v);
+}
 // Wires reader `r` to driver `d` (or unwires it for null); on the shown circuit the level
 // arrives at once and the circuit settles.
 void Connect(TClamp* r, TClamp* d) noexcept;

@@ -31,6 +31,7 @@ TDeviceLst::~TDeviceLst() {
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
     fItems.pop_back();
+    fGateInputs.pop_back();
     delete d;
   }
   delete InputPanel;
@@ -44,7 +45,15 @@ int TDeviceLst::IndexOf(const TCustomDevice* device) const {
   return it == fItems.end() ? -1 : static_cast<int>(it - fItems.begin());
 }
 
-void TDeviceLst::Add(TCustomDevice* device) { fItems.push_back(device); }
+TDeviceLst::TGateInputs TDeviceLst::GateInputsOf(TCustomDevice* device) {
+  if (TNOR* g = device->AsGate()) return {g->In0, g->In1};
+  return {nullptr, nullptr};
+}
+
+void TDeviceLst::Add(TCustomDevice* device) {
+  fItems.push_back(device);
+  fGateInputs.push_back(GateInputsOf(device));
+}
 
 void TDeviceLst::Move(TCustomDevice* device, int index) {
   int from = IndexOf(device);
@@ -52,12 +61,15 @@ void TDeviceLst::Move(TCustomDevice* device, int index) {
   index = std::clamp(index, 0, Count() - 1);
   fItems.erase(fItems.begin() + from);
   fItems.insert(fItems.begin() + index, device);
+  fGateInputs.erase(fGateInputs.begin() + from);
+  fGateInputs.insert(fGateInputs.begin() + index, GateInputsOf(device));
 }
 
 void TDeviceLst::Delete(TCustomDevice* device) {
   int i = IndexOf(device);
   if (i < 0) return;
   fItems.erase(fItems.begin() + i);
+  fGateInputs.erase(fGateInputs.begin() + i);
   FreeDevice(device);
 }
 
@@ -82,6 +94,7 @@ void TDeviceLst::Clear() {
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
     fItems.pop_back();
+    fGateInputs.pop_back();
     delete d;
   }
   for (TClampPanel* p : {InputPanel, OutputPanel}) {

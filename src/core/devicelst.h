@@ -27,6 +27,13 @@ class TDeviceLst {
 
   int Count() const { return static_cast<int>(fItems.size()); }
   TCustomDevice* Item(int i) const { return fItems[static_cast<std::size_t>(i)]; }
+  // The inputs of element i when it is a gate (both null otherwise), kept beside the list so
+  // the passes over a big circuit read a compact array instead of every gate object.
+  struct TGateInputs {
+    TClamp* In0;
+    TClamp* In1;
+  };
+  const TGateInputs& GateInputs(int i) const { return fGateInputs[static_cast<std::size_t>(i)]; }
   const std::vector<TCustomDevice*>& Items() const { return fItems; }
   int IndexOf(const TCustomDevice* device) const;
 
@@ -77,7 +84,9 @@ class TDeviceLst {
 
  private:
   void FreeDevice(TCustomDevice* device);
-  std::vector<TCustomDevice*> fItems;  // owned
+  static TGateInputs GateInputsOf(TCustomDevice* device);
+  std::vector<TCustomDevice*> fItems;    // owned
+  std::vector<TGateInputs> fGateInputs;  // parallel to fItems
 };
 
 }  // namespace qel

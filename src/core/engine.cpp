@@ -67,12 +67,13 @@ bool FetchInputs(TDeviceLst& k) noexcept {
   // Index loops: commands let in by LetEventsRun may append elements or clamps. The stop test
   // comes first: after an unwind `k` itself may be gone.
   for (int i = 0; !Stopped(ctx, k) && i < k.Count(); ++i) {
-    TCustomDevice* d = k.Item(i);
-    if (TNOR* g = d->AsGate()) {
-      if (g->In0->Source) Fetch(g->In0);
-      if (g->In1->Source) Fetch(g->In1);
-      if (g->In0->Value != g->In0->PrevValue || g->In1->Value != g->In1->PrevValue) changed = true;
-    } else if (TMAKRO* m = d->AsMakro()) {
+    const TDeviceLst::TGateInputs& gate = k.GateInputs(i);
+    if (gate.In0) {
+      if (gate.In0->Source) Fetch(gate.In0);
+      if (gate.In1->Source) Fetch(gate.In1);
+      if (gate.In0->Value != gate.In0->PrevValue || gate.In1->Value != gate.In1->PrevValue)
+        changed = true;
+    } else if (TMAKRO* m = k.Item(i)->AsMakro()) {
       if (m->IsSingle()) {
         TSingle* s = static_cast<TSingle*>(m);
         TClamp* x0 = s->InClamp();
@@ -100,23 +101,25 @@ bool EvaluatePass(TDeviceLst& k) noexcept {
   seen.clear();
   bool changed = false;
   for (int i = 0; !Stopped(ctx, k) && i < k.Count(); ++i) {
-    TCustomDevice* d = k.Item(i);
-    if (TNOR* g = d->AsGate()) {
-      if (g->In0->Value == g->In0->PrevValue && g->In1->Value == g->In1->PrevValue) {
+    const TDeviceLst::TGateInputs& gate = k.GateInputs(i);
+    if (gate.In0) {
+      TClamp* in0 = gate.In0;
+      TClamp* in1 = gate.In1;
+      if (in0->Value == in0->PrevValue && in1->Value == in1->PrevValue) {
         ctx.LetEventsRun();
         continue;
       }
-      if (changed && !InSeen(seen, Driver(g->In0)) && !InSeen(seen, Driver(g->In1))) {
+      if (changed && !InSeen(seen, Driver(in0)) && !InSeen(seen, Driver(in1))) {
         ctx.LetEventsRun();
         continue;
       }
-      Evaluate(g);
+      Evaluate(static_cast<TNOR*>(k.Item(i)));
       if (seen.empty()) {
-        PutSeen(seen, Driver(g->In0));
-        PutSeen(seen, Driver(g->In1));
+        PutSeen(seen, Driver(in0));
+        PutSeen(seen, Driver(in1));
         changed = true;
       }
-    } else if (TMAKRO* m = d->AsMakro()) {
+    } else if (TMAKRO* m = k.Item(i)->AsMakro()) {
       TDeviceLst& inner = *m->Inner;
       if (EvaluatePass(inner)) changed = true;
       if (Unwound(ctx)) return changed;
