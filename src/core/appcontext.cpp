@@ -4,7 +4,7 @@ namespace qel {
 
 TAppContext::TAppContext(THost& host) : Host(host), Msgs(MainWindowMessages()) {}
 
-void TAppContext::LetEventsRunNow() {
+[[gnu::cold, gnu::noinline]] void TAppContext::LetEventsRunNow() {
   if (EventIntervalMs > 0) {
     std::int64_t now = Host.NowMs();
     if (now - fLastEvents < EventIntervalMs) return;

@@ -43,15 +43,18 @@ class TAppContext {
   std::uint64_t FreeCount = 0;
   std::uint64_t SettleFreeMark = 0;
 
-  // Let pending user-interface events run. Cheap to call per element: the host is asked at most
-  // every EventIntervalMs milliseconds of the host clock, and the clock itself is read only
-  // every 64th call. An interval of 0 forwards every call (tests use it to act mid-settle).
+  // Let pending user-interface events run. The passes call it after every EventMask + 1
+  // (a power of two) elements and once per pass; here the host is asked at most every
+  // EventIntervalMs milliseconds, and the clock is read only every 16th call. An interval of 0
+  // forwards every call, and tests set EventMask to 0 as well, so they can act after any element.
   void LetEventsRun() {
-    if (EventIntervalMs > 0 && (++fEventCalls & 63) != 0) return;
+    if (EventIntervalMs > 0 && (++fEventCalls & 15) != 0) [[likely]]
+      return;
     LetEventsRunNow();
   }
   void LetEventsRunNow();
   int EventIntervalMs = 15;
+  int EventMask = 255;
 
   // Switches the event log on, into `fileName`.
   void EnableLog(const std::string& fileName);

@@ -55,6 +55,7 @@ int Recalculate(TDeviceLst& k) noexcept {
 
 bool FetchInputs(TDeviceLst& k) noexcept {
   TAppContext& ctx = k.Ctx;
+  const int mask = ctx.EventMask;
   bool changed = false;
   if (!k.Shown) {
     for (int i = 0; !Stopped(ctx, k) && i < k.InputPanel->ClampCount(); ++i) {
@@ -85,18 +86,19 @@ bool FetchInputs(TDeviceLst& k) noexcept {
         if (FetchInputs(*m->Inner)) changed = true;
       }
     }
-    ctx.LetEventsRun();
+    if ((i & mask) == mask) ctx.LetEventsRun();
   }
   for (int i = 0; !Stopped(ctx, k) && i < k.OutputPanel->ClampCount(); ++i) {
     TClamp* y = k.OutputPanel->Clamp(i);
     if (y->Source) Fetch(y);
-    ctx.LetEventsRun();
+    if ((i & mask) == mask) ctx.LetEventsRun();
   }
   return changed;
 }
 
 bool EvaluatePass(TDeviceLst& k) noexcept {
   TAppContext& ctx = k.Ctx;
+  const int mask = ctx.EventMask;
   std::vector<TClamp*>& seen = k.Seen;
   seen.clear();
   bool changed = false;
@@ -105,19 +107,16 @@ bool EvaluatePass(TDeviceLst& k) noexcept {
     if (gate.In0) {
       TClamp* in0 = gate.In0;
       TClamp* in1 = gate.In1;
-      if (in0->Value == in0->PrevValue && in1->Value == in1->PrevValue) {
-        ctx.LetEventsRun();
-        continue;
-      }
-      if (changed && !InSeen(seen, Driver(in0)) && !InSeen(seen, Driver(in1))) {
-        ctx.LetEventsRun();
-        continue;
-      }
-      Evaluate(static_cast<TNOR*>(k.Item(i)));
-      if (seen.empty()) {
-        PutSeen(seen, Driver(in0));
-        PutSeen(seen, Driver(in1));
-        changed = true;
+      // Only a gate whose inputs changed since it was last evaluated, and once a group has
+      // started only one reading a driver of that group.
+      const bool inputsChanged = in0->Value != in0->PrevValue || in1->Value != in1->PrevValue;
+      if (inputsChanged && (!changed || InSeen(seen, Driver(in0)) || InSeen(seen, Driver(in1)))) {
+        Evaluate(static_cast<TNOR*>(k.Item(i)));
+        if (seen.empty()) {
+          PutSeen(seen, Driver(in0));
+          PutSeen(seen, Driver(in1));
+          changed = true;
+        }
       }
     } else if (TMAKRO* m = k.Item(i)->AsMakro()) {
       TDeviceLst& inner = *m->Inner;
@@ -132,7 +131,7 @@ bool EvaluatePass(TDeviceLst& k) noexcept {
         changed = true;
       }
     }
-    ctx.LetEventsRun();
+    if ((i & mask) == mask) ctx.LetEventsRun();
   }
   if (Unwound(ctx)) return changed;
   if (!k.Shown) {

@@ -23,7 +23,8 @@ class TWorld {
  public:
   TWorld() : Ctx(Host), Root(nullptr, TControlKind::Panel) {
     Root.Visible = true;
-    Ctx.EventIntervalMs = 0;  // every LetEventsRun reaches the host
+    Ctx.EventIntervalMs = 0;  // every element lets events run, and they all reach the host
+    Ctx.EventMask = 0;
     Circuit = std::make_unique<TGUIDeviceLst>(Ctx, &Root, Hooks);
   }
 
