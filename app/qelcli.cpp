@@ -1,30 +1,91 @@
-// qel-cli: the headless tool. Runs circuits without a window and prints what the window would
-// show.
+// qel-cli: the headless tool. Loads circuits as the desktop program does and prints what its
+// window would show. Scripts depend on the output formats and exit codes:
+//   0 success, 1 usage error, 2 file or refusal error, 3 a status table of a circuit that
+//   has memory.
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/nor.h"
-#include "editor/guidevicelst.h"
+#include "editor/circuitwindow.h"
+#include "files/loader.h"
+#include "files/saver.h"
+#include "platform/fileio.h"
 #include "platform/numtext.h"
+#include "platform/paths.h"
 #include "platform/scriptedhost.h"
+#include "statustable/statustable.h"
 
 namespace {
 
 using namespace qel;
 
+constexpr int ExitOk = 0;
+constexpr int ExitUsage = 1;
+constexpr int ExitFile = 2;
+constexpr int ExitNotStatic = 3;
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: qel-cli demo\n"
-               "  demo   settle a half adder built in code for every input word and print\n"
-               "         x=<X> y=<Y> passes=<N> changed=<P> timeout=<T> per word\n");
-  return 1;
+  std::fputs(
+      "usage: qel-cli eval FILE [WORD ...]   load FILE, then apply each input WORD\n"
+      "       qel-cli table FILE              print the status table of FILE\n"
+      "       qel-cli resave IN OUT           load IN and save it as OUT\n"
+      "       qel-cli demo                    settle a half adder built in code\n"
+      "WORD is 1 to 8 hexadecimal digits; '-' reads further words from standard input.\n"
+      "eval prints one line per state: x=<X> y=<Y> passes=<N> changed=<P> timeout=<T>\n",
+      stderr);
+  return ExitUsage;
 }
+
+bool IsWord(const std::string& w) {
+  if (w.empty() || w.size() > 8) return false;
+  for (char c : w)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// A box's text as a line of standard error: without its leading line break.
+std::string BoxText(const std::string& text) {
+  std::size_t start = text.find_first_not_of("\r\n");
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// The program's start-up rule for a file named on the command line: FILE, or FILE.qel when
+// FILE does not exist and has no extension.
+bool ResolveStartFile(const std::string& arg, const TAppContext& ctx, std::string& file) {
+  file = arg;
+  if (IsRegularFile(file)) return true;
+  const std::string name = ExtractFileName(arg);
+  if (name.find('.') == std::string::npos) {
+    file = arg + "." + ctx.Consts.FileExtension;
+    if (IsRegularFile(file)) return true;
+  }
+  std::fprintf(stderr, "%s not found.\n", name.c_str());
+  return false;
+}
+
+struct TSession {
+  TSession() : Ctx(Host), Window(Ctx) { Host.EchoMessages = true; }
+  // Loads FILE into the window's circuit as the desktop program loads its start-up file.
+  bool Load(const std::string& arg) {
+    std::string file;
+    if (!ResolveStartFile(arg, Ctx, file)) return false;
+    return LoadFromFile(*Window.Circuit, MakeLoadInfo(file, false, false, true, false));
+  }
+  TGUIDeviceLst& Circuit() { return *Window.Circuit; }
+
+  TScriptedHost Host;
+  TAppContext Ctx;
+  TCircuitWindow Window;
+};
 
 void PrintState(TDeviceLst& k, int passes) {
   std::printf("x=%s y=%s passes=%d changed=%d timeout=%d\n",
@@ -33,39 +94,105 @@ void PrintState(TDeviceLst& k, int passes) {
               k.PassCount, passes >= PassLimit ? 1 : 0);
 }
 
-// A half adder: y0 = x0 xor x1, y1 = x0 and x1.
+int Eval(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  for (int i = 3; i < argc; ++i)
+    if (std::strcmp(argv[i], "-") != 0 && !IsWord(argv[i])) return Usage();
+  TSession s;
+  if (!s.Load(argv[2])) return ExitFile;
+  TGUIDeviceLst& k = s.Circuit();
+  PrintState(k, s.Ctx.LastSettlePasses);
+  auto apply = [&](const std::string& word) {
+    k.InputPanel->WriteValue(StrToIntDef("$" + word, 0));
+    PrintState(k, Recalculate(k));
+  };
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-") != 0) {
+      apply(argv[i]);
+      continue;
+    }
+    std::string word;
+    while (std::cin >> word) {
+      if (!IsWord(word)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "not a hexadecimal word: %s\n", word.c_str());
+        return ExitUsage;
+      }
+      apply(word);
+    }
+  }
+  return ExitOk;
+}
+
+int Table(int argc, char** argv) {
+  if (argc != 3) return Usage();
+  TSession s;
+  if (!s.Load(argv[2])) return ExitFile;
+  s.Host.EchoMessages = false;  // the outcome decides what is printed
+  const std::size_t before = s.Host.Messages.size();
+  TStatusTable table;
+  const TTableOutcome outcome = MakeCircuitTable(s.Circuit(), s.Circuit(), s.Window, table, false);
+  switch (outcome) {
+    case TTableOutcome::Shown: {
+      const std::string text = table.CopyText(1, table.RowCount() - 1, "\n");
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return ExitOk;
+    }
+    case TTableOutcome::NotStatic:
+      std::fprintf(stderr, "%s\n", s.Ctx.Msgs.Get(174).c_str());
+      return ExitNotStatic;
+    default:
+      if (s.Host.Messages.size() > before)
+        std::fprintf(stderr, "%s\n", BoxText(s.Host.Messages.back().Text).c_str());
+      return ExitFile;
+  }
+}
+
+int Resave(int argc, char** argv) {
+  if (argc != 4) return Usage();
+  TSession s;
+  if (!s.Load(argv[2])) return ExitFile;
+  s.Circuit().Modified = false;
+  return SaveToFile(s.Circuit(), argv[3], false) ? ExitOk : ExitFile;
+}
+
+// A half adder built in code: y0 = x0 xor x1, y1 = x0 and x1, for every input word.
 int Demo() {
-  TScriptedHost host;
-  host.EchoMessages = true;
-  TAppContext ctx(host);
-  TWindowHooks hooks;
-  TControl area(nullptr, TControlKind::Panel);
-  TGUIDeviceLst circuit(ctx, &area, hooks);
-  TClamp* x0 = circuit.InputPanel->AddClamp(true);
-  TClamp* x1 = circuit.InputPanel->AddClamp(true);
-  TClamp* sum = circuit.OutputPanel->AddClamp(true);
-  TClamp* carry = circuit.OutputPanel->AddClamp(true);
+  TSession s;
+  TGUIDeviceLst& k = s.Circuit();
+  TClamp* x0 = k.InputPanel->AddClamp(true);
+  TClamp* x1 = k.InputPanel->AddClamp(true);
+  TClamp* sum = k.OutputPanel->AddClamp(true);
+  TClamp* carry = k.OutputPanel->AddClamp(true);
   auto gate = [&](std::uint8_t kind) {
-    auto* g = new TNOR(circuit.Board, ctx, circuit.NextId(), kind, &circuit);
+    auto* g = new TNOR(k.Board, s.Ctx, k.NextId(), kind, &k);
     g->Visible = true;
-    circuit.Add(g);
+    k.Add(g);
     g->In0->Source = x0;
     g->In1->Source = x1;
     return g;
   };
   sum->Source = gate(dkXor)->Out;
   carry->Source = gate(dkAnd)->Out;
-  PrintState(circuit, Recalculate(circuit));
+  PrintState(k, Recalculate(k));
   for (std::int32_t word = 0; word < 4; ++word) {
-    circuit.InputPanel->WriteValue(word);
-    PrintState(circuit, Recalculate(circuit));
+    k.InputPanel->WriteValue(word);
+    PrintState(k, Recalculate(k));
   }
-  return 0;
+  return ExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "demo") == 0) return Demo();
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  std::ios::sync_with_stdio(false);
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  if (command == "eval") return Eval(argc, argv);
+  if (command == "table") return Table(argc, argv);
+  if (command == "resave") return Resave(argc, argv);
+  if (command == "demo" && argc == 2) return Demo();
   return Usage();
 }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/eventlog.h"
 #include "core/langconsts.h"
 #include "core/msgs.h"
+#include "core/settings.h"
 #include "platform/host.h"
 
 namespace qel {
@@ -22,6 +24,7 @@ class TAppContext {
   THost& Host;
   TMsgs Msgs;
   TLangConsts Consts;
+  TSettings Settings;
 
   // A settle is running; only one runs at a time in the whole program.
   bool fRunning = false;
@@ -34,6 +37,8 @@ class TAppContext {
   TEventLog Log;
   // The circuit shown in the window (null when there is none, e.g. in some tests).
   TDeviceLst* Shown = nullptr;
+  // Passes of the last settle that ran (0 for a refused one).
+  int LastSettlePasses = 0;
   // Toggle Input has not run yet in this program run.
   bool fFirstToggle = true;
   // The last Single clock run made its first tick.
@@ -42,6 +47,9 @@ class TAppContext {
   // the settle lets events run, the settle unwinds without touching what it was walking.
   std::uint64_t FreeCount = 0;
   std::uint64_t SettleFreeMark = 0;
+  // Canonical paths of the circuit files being read right now, outermost first: a macro whose
+  // file is among them would contain itself.
+  std::vector<std::string> FilesBeingLoaded;
 
   // Let pending user-interface events run. The passes call it after every EventMask + 1
   // (a power of two) elements and once per pass; here the host is asked at most every

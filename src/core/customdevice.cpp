@@ -58,6 +58,8 @@ TDevice::TDevice(TControl* owner, TDeviceLst* circuit, int id, TDeviceClass cls)
   CaptionLabel->Visible = true;
 }
 
+void TDevice::RenewCaption() { CaptionLabel->Caption = std::to_string(Id); }
+
 std::string TDevice::CaptionText() const {
   const std::string& s = CaptionLabel->Caption;
   auto b = s.find_first_not_of(' ');

@@ -57,6 +57,8 @@ class TDevice : public TCustomDevice {
 
   // The element's number and name as shown on it, trimmed.
   std::string CaptionText() const;
+  // Shows the current Id (and name) on the element.
+  virtual void RenewCaption();
 
   TControl* CaptionLabel;
   TColor BorderColor = clGray;

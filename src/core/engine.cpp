@@ -155,6 +155,7 @@ int Settle(TDeviceLst& k, bool show) noexcept {
   THost& host = ctx.Host;
   if (k.fJustClearing || ctx.fRunning) {
     if (ctx.LogEnabled) ctx.Log.Text(ctx.Msgs.Get(108));
+    ctx.LastSettlePasses = 0;
     return 0;
   }
   ctx.fRunning = true;
@@ -199,6 +200,7 @@ int Settle(TDeviceLst& k, bool show) noexcept {
     ctx.LetEventsRun();
     if ((!changed && n > 1) || Stopped(ctx, k) || n >= PassLimit) break;
   }
+  ctx.LastSettlePasses = n;
   if (ctx.LogEnabled) {
     ctx.Log.Text("===clock finished for " + name + " after " + std::to_string(n) + " ccls.====");
     ctx.Log.Flush();

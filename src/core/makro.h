@@ -25,6 +25,16 @@ class TMAKRO : public TDevice {
   // True for TGeber and its descendants.
   bool IsGeber() const { return fIsGeber; }
   bool IsSingle() const { return Kind == dkSingle && !fIsGeber; }
+  // A macro element made from a circuit file (not a special element, not a single clamp).
+  bool IsPlainMakro() const { return Kind == dkMakro && !fIsGeber; }
+
+  // Number and file name without folder and extension.
+  void RenewCaption() override;
+  // On a shown circuit: the height from the clamp counts and the two clamp panels at the
+  // element's edges (an empty panel of a plain macro element is hidden).
+  void LayOutClamps();
+  // Wide clamp labels (80 instead of 48 pixels); only plain macro elements on a shown circuit.
+  void SetWideLabels(bool wide);
 
   TAppContext& Ctx;
   std::string FileName;

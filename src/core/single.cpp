@@ -19,4 +19,15 @@ TSingle::TSingle(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit)
   fOut->Source = fIn;
 }
 
+void TSingle::ApplyHiding(bool hidden) {
+  Compact = hidden && !AlwaysFull;
+  if (Compact) {
+    Width = 15;
+    Height = 10;
+  } else {
+    Width = 16;
+    Height = 16;
+  }
+}
+
 }  // namespace qel

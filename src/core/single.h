@@ -12,6 +12,8 @@ class TSingle : public TMAKRO {
 
   TClamp* InClamp() const { return fIn; }
   TClamp* OutClamp() const { return fOut; }
+  // Compact view when single clamps are hidden, unless this one always shows in full.
+  void ApplyHiding(bool hidden);
 
   bool Compact = false;
   bool Flipped = false;

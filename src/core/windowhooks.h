@@ -2,7 +2,11 @@
 // TWindowHooks: what the input and clock commands need from the window that shows the
 // circuit. The main window implements it; tests use the defaults or a small fixture.
 
+#include <string>
+
 namespace qel {
+
+class TInputWords;
 
 class TWindowHooks {
  public:
@@ -19,6 +23,30 @@ class TWindowHooks {
   virtual void SetDialogOpen(bool open) { (void)open; }
   // External clamps were added or removed: enabled states of the commands may change.
   virtual void ClampsChanged() {}
+
+  // What loading and saving a circuit file reads and sets on the window.
+  // The window's input words (null when the window keeps none).
+  virtual TInputWords* InputWords() { return nullptr; }
+  // The clock menu follows the "clk" value of a loaded file.
+  virtual void RestoreClock(int clockSpeed) { (void)clockSpeed; }
+  // Size of the visible circuit area; pasted elements land in its middle.
+  virtual int CanvasWidth() const { return 0; }
+  virtual int CanvasHeight() const { return 0; }
+  // A circuit file was loaded (plain load) or saved: recent files, caption, window list.
+  virtual void FileLoaded(const std::string& fileName) { (void)fileName; }
+  virtual void FileSaved(const std::string& fileName) { (void)fileName; }
+  // The clipboard or undo file was written ("Paste" and "Undo" become possible), or a load
+  // made "Undo" impossible.
+  virtual void SetUndoEnabled(bool enabled) { (void)enabled; }
+  virtual void SetPasteEnabled(bool enabled) { (void)enabled; }
+  // The selection or the set of elements changed: enabled states of the commands may change.
+  virtual void SelectionChanged() {}
+  // "Save as": the read-only question of a save was answered with Yes.
+  virtual void SaveAs() {}
+  // A save stopped the clock; it starts again afterwards.
+  virtual void RestartClock() {}
+  // The circuit area is hidden during a load and shown again after it.
+  virtual void SetCanvasVisible(bool visible) { (void)visible; }
 };
 
 }  // namespace qel

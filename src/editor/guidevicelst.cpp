@@ -5,7 +5,11 @@
 namespace qel {
 
 TGUIDeviceLst::TGUIDeviceLst(TAppContext& ctx, TControl* parent, TWindowHooks& hooks)
-    : TDeviceLst(ctx, parent, true), Worker(ctx, *this, hooks) {
+    : TDeviceLst(ctx, parent, true),
+      Hooks(hooks),
+      LinePaintBox(new TControl(Board, TControlKind::PaintBox)),
+      Worker(ctx, *this, hooks) {
+  LinePaintBox->Visible = true;
   ctx.Shown = this;
 }
 
@@ -21,6 +25,27 @@ void TGUIDeviceLst::Clear() {
   Current = nullptr;
   Previous = nullptr;
   TDeviceLst::Clear();
+  WindowFileName.clear();
+  FileName.clear();
+  IntroducedBy.clear();
+  EditedBy.clear();
+  Description.clear();
+  Release.clear();
+  BackgroundText.clear();
+  ReadOnly = false;
+  LastId = 0;
+  Modified = false;
+}
+
+bool TGUIDeviceLst::OthersSelected() const {
+  for (const TCustomDevice* d : Items())
+    if (d->Selected && d != Current) return true;
+  return false;
+}
+
+void TGUIDeviceLst::UnselectAll() {
+  for (TCustomDevice* d : Items())
+    if (d->Selected) d->SetSelected(false);
 }
 
 void TGUIDeviceLst::DeleteElement(TCustomDevice* device) {

@@ -18,4 +18,16 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // removed, the old file is untouched and the reason is in *error when given.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
 
+// A regular file (or a link to one) exists at `path`.
+bool IsRegularFile(const std::string& path);
+// `folder` + `name` when that file exists, else a file of `folder` whose name matches `name`
+// without regard to case (circuits from Windows name files in any case), else "".
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
+// The full, normalised path of `path` with links resolved where the file exists ("" for "").
+std::string CanonicalPath(const std::string& path);
+// Modification time in seconds since the epoch, 0 when unknown.
+long long FileTime(const std::string& path);
+// The file exists and nobody may write it (the counterpart of a read-only attribute).
+bool IsReadOnlyFile(const std::string& path);
+
 }  // namespace qel

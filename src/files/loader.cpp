@@ -1,0 +1,437 @@
+#include "files/loader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "core/appcontext.h"
+#include "core/clamp.h"
+#include "core/clamppanel.h"
+#include "core/clampvalue.h"
+#include "core/engine.h"
+#include "core/inputwords.h"
+#include "core/makro.h"
+#include "core/nor.h"
+#include "core/single.h"
+#include "editor/guidevicelst.h"
+#include "files/makroload.h"
+#include "platform/fileio.h"
+#include "platform/inifile.h"
+#include "platform/numtext.h"
+#include "platform/paths.h"
+
+namespace qel {
+
+namespace {
+
+// Ids in the clipboard and undo files are written shifted by this much.
+constexpr std::int64_t ClipShift = 16777215;
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+int Clamp32(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+std::string FullPath(const std::string& name) {
+  std::error_code ec;
+  auto p = std::filesystem::absolute(name, ec);
+  return ec ? name : p.lexically_normal().string();
+}
+
+// An element read from the file, with the raw source references of its inputs until they are
+// resolved.
+struct TLoaded {
+  TCustomDevice* Device;
+  // Section its companion keys are read from: the section number in merge mode, else its id.
+  int CompanionSection;
+  std::int32_t ProvisionalId;
+  std::vector<std::int32_t> Raw;
+};
+
+std::vector<TClamp*> InputsOf(TCustomDevice* d) {
+  if (TNOR* g = d->AsGate()) return {g->In0, g->In1};
+  std::vector<TClamp*> result;
+  if (TMAKRO* m = d->AsMakro()) {
+    TClampPanel& in = m->InputPanel();
+    for (int i = 0; i < in.ClampCount(); ++i) result.push_back(in.Clamp(i));
+  }
+  return result;
+}
+
+class TLoader {
+ public:
+  TLoader(TDeviceLst& k, const TFileLoadInfo& info, bool merge, std::string file)
+      : fK(k),
+        fCtx(k.Ctx),
+        fInfo(info),
+        fMerge(merge),
+        fFile(std::move(file)),
+        fWin(k.Shown ? static_cast<TGUIDeviceLst*>(&k) : nullptr),
+        fIni(fFile) {}
+
+  TLoadResult Run();
+
+ private:
+  std::string Section(std::int64_t n) const { return fCtx.Consts.DevicePrefix + std::to_string(n); }
+  void ReadGeneral();
+  // False when an element could not be created and the load must stop.
+  bool ReadElements();
+  TCustomDevice* CreateElement(int n, std::uint8_t kind, const std::string& sec);
+  void CreateExternalClamps();
+  void MatchProvisionalIds();
+  TClamp* Resolve(std::int32_t raw, const std::string& companionSection,
+                  const std::string& companionKey) const;
+  void ResolveAll();
+  void Renumber();
+  void FinishWindow();
+  void ReadHeader();
+  void ApplyZOrder();
+  void ResetPulse();
+
+  TDeviceLst& fK;
+  TAppContext& fCtx;
+  TFileLoadInfo fInfo;
+  const bool fMerge;
+  const std::string fFile;
+  TGUIDeviceLst* fWin;
+  TIniFile fIni;
+  int fFirstNew = 0;
+  std::vector<TLoaded> fLoaded;
+  std::vector<std::pair<std::string, int>> fZOrder;
+  std::vector<std::int32_t> fOutRaw;
+  std::unordered_map<std::int32_t, int> fFirstWithId;
+};
+
+void TLoader::ReadGeneral() {
+  const std::string gen = fCtx.Consts.GeneralSection;
+  TClampPanel& in = *fK.InputPanel;
+  TClampPanel& out = *fK.OutputPanel;
+  in.SetClampTop(fIni.ReadInteger(gen, "icltop", in.ClampTop));
+  in.Width = std::max(fIni.ReadInteger(gen, "iclwidth", 30), 17);
+  out.SetClampTop(fIni.ReadInteger(gen, "ocltop", out.ClampTop));
+  out.Width = std::max(fIni.ReadInteger(gen, "oclwidth", 30), 17);
+  in.LayOut();
+  out.LayOut();
+  fK.ClockSpeed = fIni.ReadInteger(gen, "clk", fK.ClockSpeed);
+  fK.LastId = fIni.ReadInteger(gen, "idlst", fK.LastId);
+  if (TInputWords* words = fWin ? fWin->Hooks.InputWords() : nullptr) {
+    words->ActiveInput = fIni.ReadInteger(gen, "ival", words->ActiveInput);
+    words->IdleInput = fIni.ReadInteger(gen, "iidleval", words->IdleInput);
+    for (int i = 0; i < 10; ++i)
+      words->PredefinedInputs[static_cast<std::size_t>(i)] =
+          fIni.ReadInteger(gen, "val" + std::to_string(i), 0);
+  }
+  fK.SingleClampsHidden = fIni.ReadBool(gen, "hsc", fK.SingleClampsHidden);
+}
+
+TCustomDevice* TLoader::CreateElement(int n, std::uint8_t kind, const std::string& sec) {
+  TControl* board = fK.Board;
+  if (kind <= dkXor) return new TNOR(board, fCtx, n, kind, &fK);
+  if (kind == dkMakro) {
+    // "file" is the number of an entry of the files table, or a file name itself.
+    const std::string fileKey = fIni.ReadString(sec, "file", "");
+    std::string name;
+    std::int32_t index;
+    if (TryStrToInt(fileKey, index))
+      name = fIni.ReadString(fCtx.Consts.FilesSection, "f" + std::to_string(index), "");
+    if (name.empty()) name = fileKey;
+    TMAKRO* m = CreateMakro(board, fK, n, name);
+    if (!m) return nullptr;
+    m->SetWideLabels(fIni.ReadBool(sec, "wcl", m->WideLabels));
+    return m;
+  }
+  if (kind == dkSingle) return new TSingle(board, fCtx, n, &fK);
+  // The special elements (source, meter, displays, memories, random generator, port elements)
+  // are not built yet: their sections are passed over like unknown kinds.
+  return nullptr;
+}
+
+bool TLoader::ReadElements() {
+  fFirstNew = fK.Count();
+  for (const std::string& name : fIni.ReadSections()) {
+    if (name.size() < 3) continue;
+    std::int32_t n;
+    if (!TryStrToInt(std::string_view(name).substr(3), n) || n == NoValue) continue;
+    const std::string sec = Section(n);
+    const auto kind = static_cast<std::uint8_t>(fIni.ReadInteger(sec, "Type", 0) & 0xFF);
+    if (kind > dkParOutput) continue;
+    const bool displayOnly = kind == dkMeter || kind == dkSevenSegments || kind == dkParOutput;
+    if (fInfo.AsElement && displayOnly) continue;  // nobody would see them inside a macro
+    TCustomDevice* d = CreateElement(n, kind, sec);
+    if (!d) {
+      if (kind == dkMakro) return false;  // abandoned: the load stops here
+      continue;
+    }
+    if (fK.Shown) d->Visible = true;
+    fK.Add(d);
+    if (fWin) {
+      const int fallback = Clamp32(8 * static_cast<std::int64_t>(n));
+      std::int64_t left = fIni.ReadInteger(sec, "Left", fallback);
+      std::int64_t top = fIni.ReadInteger(sec, "Top", fallback);
+      if (fMerge && !fInfo.Undo) {
+        left += (fWin->Hooks.CanvasWidth() - 48) / 2;
+        top += (fWin->Hooks.CanvasHeight() - 48) / 2;
+      }
+      d->Left = Clamp32(left);
+      d->Top = Clamp32(top);
+      d->SetSelected(fMerge);
+    }
+    TLoaded l{d, n, 0, {}};
+    if (fMerge) {
+      l.ProvisionalId = fIni.ReadInteger(sec, "Id_", 0);
+      d->Id = l.ProvisionalId;
+    } else {
+      d->Id = fIni.ReadInteger(sec, "Id", 0);
+      l.CompanionSection = d->Id;
+      fFirstWithId.emplace(d->Id, fK.Count() - 1);
+      const auto firstWithN = fFirstWithId.find(n);
+      const int first = firstWithN != fFirstWithId.end() ? firstWithN->second : n;
+      fZOrder.emplace_back(HexText(static_cast<std::uint32_t>(fIni.ReadInteger(sec, "zord", 0)), 4),
+                           first);
+    }
+    const std::vector<TClamp*> inputs = InputsOf(d);
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+      l.Raw.push_back(fIni.ReadInteger(sec, "x" + std::to_string(i), NoValue));
+    if (TSingle* s =
+            d->IsMakro() && d->AsMakro()->IsSingle() ? static_cast<TSingle*>(d) : nullptr) {
+      s->Flipped = fIni.ReadBool(sec, "eio", s->Flipped);
+      s->AlwaysFull = fIni.ReadBool(sec, "fcv", s->AlwaysFull);
+      if (fK.SingleClampsHidden) s->ApplyHiding(true);
+    }
+    fLoaded.push_back(std::move(l));
+  }
+  return true;
+}
+
+void TLoader::CreateExternalClamps() {
+  const std::string in = fCtx.Consts.InputSection;
+  const std::string out = fCtx.Consts.OutputSection;
+  const std::string label = fCtx.Consts.LabelSuffix;
+  for (int k = 0; k < TClampPanel::MaxShownClamps || !fK.Shown; ++k) {
+    const std::string key = "x" + std::to_string(k);
+    if (!fIni.ValueExists(in, key)) break;
+    TClamp* c = fK.InputPanel->AddClamp(fInfo.TopLevel);
+    c->Caption = fIni.ReadString(in, key + label, key);
+  }
+  for (int k = 0; k < TClampPanel::MaxShownClamps || !fK.Shown; ++k) {
+    const std::string key = "y" + std::to_string(k);
+    if (!fIni.ValueExists(out, key)) break;
+    TClamp* c = fK.OutputPanel->AddClamp(fInfo.TopLevel);
+    c->Caption = fIni.ReadString(out, key + label, key);
+    fOutRaw.push_back(fIni.ReadString(out, key, "") > " " ? fIni.ReadInteger(out, key, NoValue)
+                                                          : NoValue);
+  }
+}
+
+// In a paste, references name the drivers by their provisional ids; they become list positions.
+void TLoader::MatchProvisionalIds() {
+  std::unordered_map<std::int32_t, int> position;
+  for (const TLoaded& l : fLoaded) {
+    TCustomDevice* d = l.Device;
+    if (d->IsGate() || d->IsMakro()) position.emplace(l.ProvisionalId, fK.IndexOf(d));
+  }
+  for (TLoaded& l : fLoaded)
+    for (std::int32_t& raw : l.Raw)
+      if (auto it = position.find(raw); it != position.end()) raw = it->second;
+}
+
+TClamp* TLoader::Resolve(std::int32_t raw, const std::string& companionSection,
+                         const std::string& companionKey) const {
+  if (raw == NoValue) return nullptr;
+  TCustomDevice* driver = nullptr;
+  if (raw >= 0) {
+    if (!fMerge)
+      if (auto it = fFirstWithId.find(raw); it != fFirstWithId.end()) driver = fK.Item(it->second);
+    if (!driver && raw < fK.Count()) driver = fK.Item(raw);
+  } else {
+    const std::int64_t j = -static_cast<std::int64_t>(raw) - 1;
+    return j < fK.InputPanel->ClampCount() ? fK.InputPanel->Clamp(static_cast<int>(j)) : nullptr;
+  }
+  if (!driver) return nullptr;
+  if (TNOR* g = driver->AsGate()) return g->Out;
+  TMAKRO* m = driver->AsMakro();
+  if (!m) return nullptr;
+  const std::int32_t stored = fIni.ReadInteger(companionSection, companionKey, NoValue);
+  if (stored == NoValue) return nullptr;
+  const std::int64_t c = stored + (fMerge ? ClipShift : 0);
+  TClampPanel& out = m->OutputPanel();
+  return c >= 0 && c < out.ClampCount() ? out.Clamp(static_cast<int>(c)) : nullptr;
+}
+
+void TLoader::ResolveAll() {
+  fFirstWithId.clear();
+  for (int i = fK.Count() - 1; i >= 0; --i) fFirstWithId[fK.Item(i)->Id] = i;
+  for (const TLoaded& l : fLoaded) {
+    if (fMerge && !l.Device->Selected) continue;
+    const std::string sec = Section(fMerge ? l.CompanionSection : l.Device->Id);
+    const std::vector<TClamp*> inputs = InputsOf(l.Device);
+    for (std::size_t i = 0; i < inputs.size() && i < l.Raw.size(); ++i) {
+      Connect(inputs[i], Resolve(l.Raw[i], sec, "x" + std::to_string(i) + "y"));
+      inputs[i]->ParkedSource = nullptr;
+    }
+  }
+  if (fMerge) return;
+  const std::string out = fCtx.Consts.OutputSection;
+  for (std::size_t k = 0; k < fOutRaw.size(); ++k) {
+    TClamp* y = fK.OutputPanel->Clamp(static_cast<int>(k));
+    Connect(y, Resolve(fOutRaw[k], out, "y" + std::to_string(k) + "y"));
+    y->ParkedSource = nullptr;
+  }
+}
+
+void TLoader::Renumber() {
+  for (int i = 0; i < fK.Count(); ++i) {
+    TCustomDevice* d = fK.Item(i);
+    if (!d->Selected) continue;
+    d->Id = fK.NextId();
+    static_cast<TDevice*>(d)->RenewCaption();
+  }
+}
+
+void TLoader::ReadHeader() {
+  const std::string gen = fCtx.Consts.GeneralSection;
+  fWin->WindowFileName = fFile;
+  fWin->ReadOnly = fInfo.ReadOnly;
+  fK.IntroducedBy = fIni.ReadString(gen, "introduced_by", "");
+  fK.EditedBy = fIni.ReadString(gen, "edited_by", "");
+  fK.Description = fIni.ReadString(gen, "description", "");
+  fK.Release = fIni.ReadString(gen, "release", "");
+  // Background text: every line is followed by "|".
+  fWin->BackgroundText.clear();
+  const std::string text = fIni.ReadString(gen, "bkgtext", "");
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t bar = text.find('|', start);
+    if (bar == std::string::npos) bar = text.size();
+    fWin->BackgroundText.push_back(text.substr(start, bar - start));
+    start = bar + 1;
+  }
+  fWin->BackgroundTextPos = fIni.ReadInteger(gen, "bkgtextpos", 0);
+  fCtx.Settings.LastFolder = ExtractFilePath(fFile);
+}
+
+// The elements come to the front in the order of their "zord", so the highest ends on top.
+void TLoader::ApplyZOrder() {
+  std::stable_sort(fZOrder.begin(), fZOrder.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, pos] : fZOrder) {
+    if (pos < 0 || pos >= fK.Count()) continue;
+    TCustomDevice* d = fK.Item(pos);
+    fK.Board->MoveChild(d, fK.Board->ChildCount() - 1);
+  }
+}
+
+void TLoader::ResetPulse() {
+  const std::string reset = Lower(fCtx.Consts.ResetClampName);
+  TClampPanel& in = *fK.InputPanel;
+  for (TLevel level : {HIGH, LOW}) {
+    for (int i = 0; i < in.ClampCount(); ++i)
+      if (Lower(in.Clamp(i)->Caption) == reset) SetValue(in.Clamp(i), level);
+    Recalculate(fK);
+  }
+}
+
+// The end of a load into the window's circuit, also after a load that stopped early.
+void TLoader::FinishWindow() {
+  THost& host = fCtx.Host;
+  host.SetBusyCursor(false);
+  const std::string loading = fCtx.Msgs.Get(96) + ExtractFileName(fFile) + " . . .";
+  if (host.StatusField(0) == loading) host.SetStatusField(0, " ");
+  if (!fMerge && fK.ClockSpeed >= 0 && fK.ClockSpeed <= 7) fWin->Hooks.RestoreClock(fK.ClockSpeed);
+  fCtx.Loading = false;
+  RefreshClamps(fK);
+  fK.UpdateScrollRange();
+  for (TClampPanel* p : {fK.InputPanel, fK.OutputPanel})
+    if (p->ClampCount() > 0) p->Visible = true;
+  fWin->Hooks.SetCanvasVisible(true);
+  if (!fMerge) fWin->Hooks.FileLoaded(fFile);
+  fWin->Hooks.SelectionChanged();
+  fWin->Hooks.SetUndoEnabled(false);
+}
+
+TLoadResult TLoader::Run() {
+  THost& host = fCtx.Host;
+  if (!fInfo.AsElement) {
+    host.SetBusyCursor(true);
+    host.SetStatusField(0, fCtx.Msgs.Get(95) + ExtractFileName(fFile) + " . . .");
+    host.RepaintStatusBar();
+  }
+  if (fWin) {
+    if (!fMerge) fWin->Hooks.SetCanvasVisible(false);
+    if (!fMerge && IsReadOnlyFile(fFile)) fInfo.ReadOnly = true;
+    fCtx.Loading = true;
+  }
+  if (fMerge)
+    fWin->UnselectAll();
+  else
+    fK.Clear();
+  if (!fMerge) {
+    if (fWin) fWin->WindowFileName = fFile;
+    if (!fInfo.AsElement) ReadGeneral();
+  }
+  const bool complete = ReadElements();
+  if (complete) {
+    if (!fMerge) CreateExternalClamps();
+    if (fMerge) MatchProvisionalIds();
+    ResolveAll();
+    if (fMerge) Renumber();
+    if (fWin && !fInfo.AsElement) {
+      if (fMerge) {
+        if (fK.Count() > 0) fWin->Current = fK.Item(fK.Count() - 1);
+        if (fK.Count() == 1) fK.Item(0)->SetSelected(false);
+        fWin->SetModified();
+      } else {
+        ReadHeader();
+        ApplyZOrder();
+        fWin->Modified = false;  // restoring wide labels is no edit
+      }
+      ResetPulse();
+    }
+    fK.FileName = fFile;
+    fK.FileAge = static_cast<std::int32_t>(FileTime(fFile));
+  }
+  if (fWin) {
+    FinishWindow();
+  } else if (!fInfo.AsElement) {
+    host.SetBusyCursor(false);
+  }
+  return complete ? TLoadResult::Read : TLoadResult::Stopped;
+}
+
+}  // namespace
+
+std::string ClipboardFileName(const TDeviceLst& k) {
+  return WritableFolder() + k.Ctx.Consts.Product + "." + k.Ctx.Consts.ClipboardExtension;
+}
+
+std::string UndoFileName(const TDeviceLst& k) {
+  return WritableFolder() + k.Ctx.Consts.Product + "." + k.Ctx.Consts.UndoExtension;
+}
+
+TLoadResult LoadCircuit(TDeviceLst& k, TFileLoadInfo info) {
+  TAppContext& ctx = k.Ctx;
+  if (ctx.Shown && ctx.Shown->Shown) static_cast<TGUIDeviceLst*>(ctx.Shown)->Hooks.StopClock();
+  const bool merge = info.Undo || (info.FileName.empty() && !info.AsElement && k.Shown);
+  std::string file = merge ? (info.Undo ? UndoFileName(k) : ClipboardFileName(k)) : info.FileName;
+  file = FullPath(file);
+  if (!IsRegularFile(file)) {
+    ctx.Host.MessageBox(TMsgDlgType::Error, "\r\n" + ctx.Msgs.Get(94) + file + " not found.", mbOK);
+    return TLoadResult::Missing;
+  }
+  // Merge loads add to what is there; the others read a circuit file, which must not be read
+  // again inside itself (macro elements check this list).
+  if (!merge) ctx.FilesBeingLoaded.push_back(CanonicalPath(file));
+  TLoader loader(k, info, merge, file);
+  const TLoadResult result = loader.Run();
+  if (!merge) ctx.FilesBeingLoaded.pop_back();
+  return result;
+}
+
+}  // namespace qel

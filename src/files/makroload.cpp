@@ -1,0 +1,217 @@
+#include "files/makroload.h"
+
+#include <algorithm>
+
+#include "core/appcontext.h"
+#include "core/clamp.h"
+#include "core/clamppanel.h"
+#include "core/engine.h"
+#include "core/makro.h"
+#include "core/windowhooks.h"
+#include "editor/guidevicelst.h"
+#include "files/loader.h"
+#include "platform/fileio.h"
+#include "platform/paths.h"
+
+namespace qel {
+
+namespace {
+
+constexpr TColor MakroBorderLoaded = 0xD6C2C2;
+// Nesting deeper than this is refused: every level costs a load on the stack, and no real
+// circuit comes near it.
+constexpr std::size_t MaxNesting = 200;
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The full path of the circuit file shown in the window, "" when it has none.
+std::string ShownPath(const TAppContext& ctx) {
+  if (!ctx.Shown || !ctx.Shown->Shown) return "";
+  return static_cast<const TGUIDeviceLst*>(ctx.Shown)->WindowFileName;
+}
+
+bool HasFolderPart(const std::string& name) {
+  return name.find_first_of("/\\") != std::string::npos;
+}
+
+void ErrorBox(TAppContext& ctx, int msg, const std::string& name) {
+  ctx.Host.MessageBox(TMsgDlgType::Error, "\r\n" + ctx.Msgs.Get(msg) + name, mbOK);
+}
+
+}  // namespace
+
+std::string FindMakroFile(const TDeviceLst& k, const std::string& fileName,
+                          const std::string& alsoIn) {
+  if (fileName.empty()) return "";
+  if (HasFolderPart(fileName) && IsRegularFile(fileName)) return fileName;
+  const TAppContext& ctx = k.Ctx;
+  const std::string name = ExtractFileName(fileName);
+  const TSettings& s = ctx.Settings;
+  const std::string shown = ShownPath(ctx);
+  // An empty folder setting is skipped: it does not stand for the root folder.
+  const std::string folders[] = {
+      shown.empty() ? std::string() : ExtractFilePath(shown),
+      s.ProjectPath,
+      s.LibraryPath,
+      s.ProjectLibraryPath,
+      ProgramFolder(),
+      alsoIn,
+  };
+  for (const std::string& folder : folders) {
+    if (folder.empty()) continue;
+    std::string found = FindFileIgnoringCase(folder, name);
+    if (!found.empty()) return found;
+  }
+  return "";
+}
+
+TMAKRO* CreateMakro(TControl* owner, TDeviceLst& k, int id, const std::string& fileName) {
+  TAppContext& ctx = k.Ctx;
+  if (fileName.empty()) {
+    ctx.Host.SetStatusField(0, ctx.Msgs.Get(106));
+    return nullptr;
+  }
+  const std::string shown = ShownPath(ctx);
+  if (Lower(fileName) == Lower(k.FileName) || Lower(fileName) == Lower(shown)) {
+    ErrorBox(ctx, 107, ExtractFileName(fileName));
+    return nullptr;
+  }
+  std::string file = fileName;
+  if (!IsRegularFile(file) || !HasFolderPart(file)) {
+    // Macros inside a macro file are looked up beside that file too, after the usual folders.
+    const std::string containing =
+        ctx.FilesBeingLoaded.empty() ? std::string() : ExtractFilePath(ctx.FilesBeingLoaded.back());
+    std::string found = FindMakroFile(k, file, containing);
+    file = found.empty() ? ExtractFileName(file) : found;
+  }
+  // A file already being read further out would contain itself, whatever spelling of its path
+  // led here; without this the load would recurse until the stack runs out.
+  const std::string canonical = CanonicalPath(file);
+  if (std::find(ctx.FilesBeingLoaded.begin(), ctx.FilesBeingLoaded.end(), canonical) !=
+      ctx.FilesBeingLoaded.end()) {
+    ErrorBox(ctx, 107, ExtractFileName(file));
+    return nullptr;
+  }
+  if (ctx.FilesBeingLoaded.size() >= MaxNesting) {
+    ErrorBox(ctx, 106, " " + ExtractFileName(file));
+    return nullptr;
+  }
+
+  auto* m = new TMAKRO(owner, ctx, id, file, &k);
+  const TLoadResult result = LoadCircuit(*m->Inner, MakeLoadInfo(file, false, true, false, false));
+  if (result == TLoadResult::Stopped) {
+    // Something inside could not be created: the load that wanted this element stops too.
+    delete m;
+    return nullptr;
+  }
+  if (result == TLoadResult::Read) {
+    // The reset pulse: inputs named "reset" see one HIGH phase, stored without notifications.
+    TClampPanel& in = *m->Inner->InputPanel;
+    const std::string reset = Lower(ctx.Consts.ResetClampName);
+    for (TLevel level : {HIGH, LOW}) {
+      for (int i = 0; i < in.ClampCount(); ++i)
+        if (Lower(in.Clamp(i)->Caption) == reset) in.Clamp(i)->Value = level;
+      Recalculate(*m->Inner);
+    }
+  }
+  if (k.Shown) {
+    m->BorderColor = result == TLoadResult::Read ? MakroBorderLoaded : clRed;
+    m->Color = clWhite;
+    m->LayOutClamps();
+    m->RenewCaption();
+    m->Visible = true;
+  } else {
+    m->RenewCaption();
+  }
+  return m;
+}
+
+bool ContainsElementFile(const TDeviceLst& k, const std::string& fileName) {
+  const std::string wanted = Lower(fileName);
+  for (TCustomDevice* d : k.Items()) {
+    TMAKRO* m = d->AsMakro();
+    if (!m) continue;
+    if (Lower(m->Inner->FileName) == wanted || ContainsElementFile(*m->Inner, fileName))
+      return true;
+  }
+  return false;
+}
+
+int AddElementFromFile(TGUIDeviceLst& shown, const std::string& fileName) {
+  shown.UnselectAll();
+  const int id = shown.NextId();
+  TMAKRO* m = CreateMakro(shown.Board, shown, id, fileName);
+  if (!m) return -1;
+  // New elements appear in the middle of the visible area, 32 pixels above the centre.
+  m->Left = std::max(1, (shown.Hooks.CanvasWidth() - m->Width) / 2);
+  m->Top = std::max(1, (shown.Hooks.CanvasHeight() - m->Height) / 2 - 32);
+  shown.Add(m);
+  shown.Current = m;
+  shown.SetModified();
+  shown.UpdateScrollRange();
+  shown.Hooks.SelectionChanged();
+  return id;
+}
+
+namespace {
+void AddWithStatus(TGUIDeviceLst& shown, const std::string& file, int before, int after) {
+  TAppContext& ctx = shown.Ctx;
+  const std::string name = ExtractFileName(file);
+  ctx.Host.SetStatusField(0, ctx.Msgs.Get(before) + name + " . . .");
+  ctx.Host.RepaintStatusBar();
+  AddElementFromFile(shown, file);
+  if (ctx.Host.StatusField(0) == ctx.Msgs.Get(after) + name + " . . .")
+    ctx.Host.SetStatusField(0, " ");
+}
+}  // namespace
+
+void LoadElementCommand(TGUIDeviceLst& shown) {
+  TAppContext& ctx = shown.Ctx;
+  shown.Hooks.StopClock();
+  ctx.Host.SetStatusField(0, "");
+  const std::string ext = ctx.Consts.FileExtension;
+  TFileDialogSpec spec;
+  spec.Title = ctx.Msgs.Get(69);
+  spec.Filter = ctx.Msgs.Get(70) + ext + "|*." + ext + ctx.Msgs.Get(71);
+  spec.DefaultExt = ext;
+  spec.InitialDir = ctx.Settings.LastFolder;
+  shown.Hooks.SetDialogOpen(true);
+  const bool chosen = ctx.Host.OpenFileDialog(spec);
+  shown.Hooks.SetDialogOpen(false);
+  if (!chosen || spec.FileName.empty()) return;
+  const std::string self = shown.WindowFileName;
+  if (!self.empty() && CanonicalPath(spec.FileName) == CanonicalPath(self)) {
+    ctx.Host.MessageBox(TMsgDlgType::Warning,
+                        "\r\n" + ctx.Msgs.Get(72) + ExtractFileName(spec.FileName), mbOK);
+    return;
+  }
+  // While the new element loads, the shown circuit counts as being read: a chosen file that
+  // contains it at any depth is refused, since saving would then make a file contain itself.
+  if (!self.empty()) ctx.FilesBeingLoaded.push_back(CanonicalPath(self));
+  AddWithStatus(shown, spec.FileName, 73, 74);
+  if (!self.empty()) ctx.FilesBeingLoaded.pop_back();
+  ctx.Settings.LastElementFile = spec.FileName;
+}
+
+void LoadLastCommand(TGUIDeviceLst& shown) {
+  TAppContext& ctx = shown.Ctx;
+  shown.Hooks.StopClock();
+  if (shown.Current && shown.Current->IsMakro())
+    ctx.Settings.LastElementFile = shown.Current->AsMakro()->Inner->FileName;
+  const std::string file = ctx.Settings.LastElementFile;
+  if (!IsRegularFile(file)) {
+    LoadElementCommand(shown);
+    return;
+  }
+  if (file == shown.WindowFileName) return;
+  const std::string self = shown.WindowFileName;
+  if (!self.empty()) ctx.FilesBeingLoaded.push_back(CanonicalPath(self));
+  AddWithStatus(shown, file, 75, 76);
+  if (!self.empty()) ctx.FilesBeingLoaded.pop_back();
+}
+
+}  // namespace qel

@@ -1,0 +1,19 @@
+#pragma once
+// SaveToFile: the one writer of qel-Files — the circuit file, or with an empty name the
+// clipboard file, or with `undo` the undo file (the selection only, ids shifted).
+
+#include <string>
+
+namespace qel {
+
+class TGUIDeviceLst;
+
+// True when the file was written (or there was nothing to write). A failed write leaves the
+// old file as it was, shows the error and returns false. The previous file is kept as
+// FILE.bak when backups are on.
+bool SaveToFile(TGUIDeviceLst& k, const std::string& fileName, bool undo);
+
+// The version written as "appver".
+extern const char* const AppVersion;
+
+}  // namespace qel

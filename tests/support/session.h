@@ -1,0 +1,42 @@
+#pragma once
+// A window with its circuit, as the desktop program has it, for the file tests. Files the
+// program writes beside itself (clipboard, undo) go to a scratch folder.
+
+#include <cstdlib>
+
+#include "core/appcontext.h"
+#include "editor/circuitwindow.h"
+#include "files/loader.h"
+#include "platform/scriptedhost.h"
+#include "tempdir.h"
+
+namespace qel::test {
+
+class TSession {
+ public:
+  TSession() : Ctx(Host), Window(Ctx) {
+    Ctx.EventIntervalMs = 0;
+    Ctx.EventMask = 0;
+  }
+  TGUIDeviceLst& Circuit() { return *Window.Circuit; }
+  // Loads a circuit file as the start-up file is loaded.
+  bool Open(const std::string& file) {
+    return LoadFromFile(Circuit(), MakeLoadInfo(file, false, false, true, false));
+  }
+  TCustomDevice* ById(int id) {
+    for (TCustomDevice* d : Circuit().Items())
+      if (d->Id == id) return d;
+    return nullptr;
+  }
+
+  TTempDir Dir;
+  // Points the program's own files at the scratch folder before anything can write them.
+  struct THome {
+    explicit THome(const TTempDir& dir) { ::setenv("QEL_HOME", dir.Path.c_str(), 1); }
+  } Home{Dir};
+  TScriptedHost Host;
+  TAppContext Ctx;
+  TCircuitWindow Window;
+};
+
+}  // namespace qel::test
