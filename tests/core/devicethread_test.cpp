@@ -11,10 +11,7 @@ namespace {
 
 TEST(DeviceThread, DeleteDuringALongSettleStopsItThenDeletes) {
   TWorld w;
-  TNOR* ring = w.Gate(dkNor);
-  TSingle* s = w.Single();
-  TWorld::Wire(s->InClamp(), ring->Out);
-  TWorld::Inverter(ring, s->OutClamp());
+  w.Ring();
   TNOR* victim = w.Gate(dkAnd);
   std::vector<TPendingJob> ran;
   w.Circuit->Worker.RunJob = [&](TPendingJob job) {

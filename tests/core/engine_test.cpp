@@ -82,10 +82,7 @@ TEST(Engine, EmptyCircuitSettlesInTwoPassesAndBlanksTheStatusBar) {
 
 TEST(Engine, RingThroughASingleClampTimesOutWithTheBox) {
   TWorld w;
-  TNOR* g = w.Gate(dkNor);
-  TSingle* s = w.Single();
-  TWorld::Wire(s->InClamp(), g->Out);
-  TWorld::Inverter(g, s->OutClamp());
+  w.Ring();
   w.Ctx.EventIntervalMs = 15;  // a real throttle: 20000 passes need not reach the host each time
   EXPECT_EQ(Recalculate(*w.Circuit), PassLimit);
   EXPECT_EQ(w.Host.Status[4], ":::: Timeout ::::");
@@ -99,10 +96,7 @@ TEST(Engine, RingThroughASingleClampTimesOutWithTheBox) {
 
 TEST(Engine, SilentSettleTouchesOnlyTheProgressField) {
   TWorld w;
-  TNOR* g = w.Gate(dkNor);
-  TSingle* s = w.Single();
-  TWorld::Wire(s->InClamp(), g->Out);
-  TWorld::Inverter(g, s->OutClamp());
+  w.Ring();
   for (auto& f : w.Host.Status) f = "untouched";
   EXPECT_EQ(Settle(*w.Circuit, false), PassLimit);
   for (int f = 0; f <= 3; ++f) EXPECT_EQ(w.Host.Status[f], "untouched");
@@ -149,10 +143,7 @@ TEST(Engine, SettleInsideASettleOnlyLogs) {
 
 TEST(Engine, ClearingDuringASettleStopsIt) {
   TWorld w;
-  TNOR* g = w.Gate(dkNor);
-  TSingle* s = w.Single();
-  TWorld::Wire(s->InClamp(), g->Out);
-  TWorld::Inverter(g, s->OutClamp());
+  w.Ring();
   int calls = 0;
   w.Host.OnProcessEvents = [&] {
     if (++calls == 50) w.Circuit->fJustClearing = true;
@@ -173,10 +164,7 @@ TEST(Engine, FreeingElementsInsideASettleUnwindsIt) {
       TClamp* x = w.X();
       TMAKRO* outer = w.Makro(1, 1);
       TMAKRO* inner = w.Makro(1, 1, outer->Inner.get());
-      TNOR* ring = w.Gate(dkNor, inner->Inner.get());
-      TSingle* s = w.Single(inner->Inner.get());
-      TWorld::Wire(s->InClamp(), ring->Out);
-      TWorld::Inverter(ring, s->OutClamp());
+      w.Ring(inner->Inner.get());
       TWorld::Wire(outer->Inner->InputPanel->Clamp(0), x);
       TNOR* after = w.Gate(dkNor);
       TWorld::Wire(after->In0, outer->Inner->OutputPanel->Clamp(0));

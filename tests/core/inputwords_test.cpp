@@ -149,10 +149,7 @@ TEST_F(InputWords, DeletingAnInputLeavesItsReaderUnconnectedAndLow) {
 
 TEST_F(InputWords, DeletingAClampDuringASettleWaitsUntilItUnwound) {
   Clamps(2);
-  TNOR* ring = W.Gate(dkNor);
-  TSingle* s = W.Single();
-  TWorld::Wire(s->InClamp(), ring->Out);
-  TWorld::Inverter(ring, s->OutClamp());
+  W.Ring();
   TNOR* reader = W.Gate(dkOr);
   TWorld::Wire(reader->In0, W.Circuit->InputPanel->Clamp(1));
   int calls = 0;

@@ -12,16 +12,6 @@
 namespace qel::test {
 namespace {
 
-TNOR* AddGate(TSession& s, std::uint8_t kind, int left, int top) {
-  TGUIDeviceLst& k = s.Circuit();
-  auto* g = new TNOR(k.Board, s.Ctx, k.NextId(), kind, &k);
-  g->Visible = true;
-  g->Left = left;
-  g->Top = top;
-  k.Add(g);
-  return g;
-}
-
 bool Paste(TSession& s) {
   return LoadFromFile(s.Circuit(), MakeLoadInfo("", false, false, false, false));
 }
@@ -34,7 +24,7 @@ TEST(Merge, PasteConnectsTheNewElementsAmongThemselves) {
   TGUIDeviceLst& k = s.Circuit();
   s.Window.Area.SetBounds(0, 0, 448, 348);  // pasted elements land 200, 150 further
   // Elements 0..3 exist; 2 drives 3 and both are copied.
-  for (int i = 0; i < 4; ++i) AddGate(s, dkNor, 10 * i, 20 * i);
+  for (int i = 0; i < 4; ++i) s.Gate(dkNor, 10 * i, 20 * i);
   // An old element carries the number the pasted driver gets as its list position.
   k.Item(0)->Id = 4;
   TNOR* driver = s.ById(2)->AsGate();
@@ -69,9 +59,9 @@ TEST(Merge, PasteConnectsTheNewElementsAmongThemselves) {
 TEST(Merge, UndoRestoresElementsAtTheirOldPlacesWithNewIds) {
   TSession s;
   TGUIDeviceLst& k = s.Circuit();
-  AddGate(s, dkNor, 5, 5);
-  TNOR* a = AddGate(s, dkAnd, 120, 64);
-  TNOR* b = AddGate(s, dkOr, 200, 80);
+  s.Gate(dkNor, 5, 5);
+  TNOR* a = s.Gate(dkAnd, 120, 64);
+  TNOR* b = s.Gate(dkOr, 200, 80);
   b->In0->Source = a->Out;
   a->SetSelected(true);
   b->SetSelected(true);

@@ -17,23 +17,13 @@
 namespace qel::test {
 namespace {
 
-TNOR* AddGate(TSession& s, std::uint8_t kind, int left, int top) {
-  TGUIDeviceLst& k = s.Circuit();
-  auto* g = new TNOR(k.Board, s.Ctx, k.NextId(), kind, &k);
-  g->Visible = true;
-  g->Left = left;
-  g->Top = top;
-  k.Add(g);
-  return g;
-}
-
 TEST(Saver, WritesTheGeneralSectionInOrderAndReloadsToTheSameFile) {
   TSession s;
   TGUIDeviceLst& k = s.Circuit();
   s.Window.Inputs->AddClamp(true);
   s.Window.Inputs->AddClamp(true);
   s.Window.Inputs->AddClamp(false);
-  TNOR* g = AddGate(s, dkAnd, 97, 41);
+  TNOR* g = s.Gate(dkAnd, 97, 41);
   g->In0->Source = k.InputPanel->Clamp(0);
   g->In1->Source = k.InputPanel->Clamp(1);
   k.OutputPanel->Clamp(0)->Source = g->Out;
@@ -162,7 +152,7 @@ TEST(Saver, ClipboardShiftsIdsAndKeepsOnlyInnerConnections) {
   TSession s;
   TGUIDeviceLst& k = s.Circuit();
   s.Window.Inputs->AddClamp(true);
-  for (int i = 0; i < 8; ++i) AddGate(s, dkNor, 100 + 10 * i, 200 - 10 * i);
+  for (int i = 0; i < 8; ++i) s.Gate(dkNor, 100 + 10 * i, 200 - 10 * i);
   TNOR* four = s.ById(4)->AsGate();
   TNOR* seven = s.ById(7)->AsGate();
   seven->In0->Source = four->Out;
@@ -191,7 +181,7 @@ TEST(Saver, ClipboardShiftsIdsAndKeepsOnlyInnerConnections) {
 
 TEST(Saver, NothingToCopyLeavesTheClipboardAlone) {
   TSession s;
-  AddGate(s, dkNor, 1, 1);
+  s.Gate(dkNor, 1, 1);
   EXPECT_TRUE(SaveToFile(s.Circuit(), "", false));
   EXPECT_FALSE(std::filesystem::exists(ClipboardFileName(s.Circuit())));
   EXPECT_FALSE(s.Window.PasteEnabled);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/appcontext.h"
+#include "core/nor.h"
 #include "editor/circuitwindow.h"
 #include "files/loader.h"
 #include "platform/scriptedhost.h"
@@ -22,6 +23,16 @@ class TSession {
   // Loads a circuit file as the start-up file is loaded.
   bool Open(const std::string& file) {
     return LoadFromFile(Circuit(), MakeLoadInfo(file, false, false, true, false));
+  }
+  // A gate at (left, top), wired later by setting Source.
+  TNOR* Gate(std::uint8_t kind, int left, int top) {
+    TGUIDeviceLst& k = Circuit();
+    auto* g = new TNOR(k.Board, Ctx, k.NextId(), kind, &k);
+    g->Visible = true;
+    g->Left = left;
+    g->Top = top;
+    k.Add(g);
+    return g;
   }
   TCustomDevice* ById(int id) {
     for (TCustomDevice* d : Circuit().Items())

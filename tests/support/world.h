@@ -61,6 +61,14 @@ class TWorld {
     return k->OutputPanel->AddClamp(k->Shown);
   }
   static void Wire(TClamp* reader, TClamp* driver) { reader->Source = driver; }
+  // A nor gate whose output drives both its inputs through a single clamp: it never settles.
+  TNOR* Ring(TDeviceLst* k = nullptr) {
+    TNOR* g = Gate(dkNor, k);
+    TSingle* s = Single(k);
+    Wire(s->InClamp(), g->Out);
+    Inverter(g, s->OutClamp());
+    return g;
+  }
   static void Inverter(TNOR* g, TClamp* driver) {
     Wire(g->In0, driver);
     Wire(g->In1, driver);
