@@ -4,6 +4,7 @@
 // are no mutable globals: each test builds a fresh context.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class TAppContext {
   TEventLog Log;
   // The circuit shown in the window (null when there is none, e.g. in some tests).
   TDeviceLst* Shown = nullptr;
+  // The program's random numbers (the random generator element draws from it; tests seed it).
+  std::mt19937 Random{std::random_device{}()};
   // Passes of the last settle that ran (0 for a refused one).
   int LastSettlePasses = 0;
   // Toggle Input has not run yet in this program run.

@@ -2,8 +2,8 @@
 
 #include "core/appcontext.h"
 #include "core/clamppanel.h"
-#include "core/geber.h"
 #include "core/single.h"
+#include "elements/geber.h"
 
 namespace qel {
 

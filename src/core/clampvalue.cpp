@@ -5,9 +5,9 @@
 #include "core/clamppanel.h"
 #include "core/devicelst.h"
 #include "core/engine.h"
-#include "core/geber.h"
 #include "core/nor.h"
 #include "core/single.h"
+#include "elements/geber.h"
 
 namespace qel {
 

@@ -2,8 +2,8 @@
 
 #include "core/appcontext.h"
 #include "core/devicelst.h"
-#include "core/geber.h"
 #include "core/windowhooks.h"
+#include "elements/geber.h"
 
 namespace qel {
 

@@ -7,9 +7,9 @@
 #include "core/clamppanel.h"
 #include "core/clampvalue.h"
 #include "core/devicelst.h"
-#include "core/geber.h"
 #include "core/nor.h"
 #include "core/single.h"
+#include "elements/geber.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 

@@ -16,6 +16,8 @@
 #include "core/nor.h"
 #include "core/single.h"
 #include "editor/guidevicelst.h"
+#include "elements/elementtable.h"
+#include "elements/geber.h"
 #include "files/makroload.h"
 #include "platform/fileio.h"
 #include "platform/inifile.h"
@@ -148,9 +150,7 @@ TCustomDevice* TLoader::CreateElement(int n, std::uint8_t kind, const std::strin
     return m;
   }
   if (kind == dkSingle) return new TSingle(board, fCtx, n, &fK);
-  // The special elements (source, meter, displays, memories, random generator, port elements)
-  // are not built yet: their sections are passed over like unknown kinds.
-  return nullptr;
+  return CreateSpecialElement(kind, board, fK, n, &fIni, sec);
 }
 
 bool TLoader::ReadElements() {
@@ -233,9 +233,11 @@ void TLoader::CreateExternalClamps() {
 // In a paste, references name the drivers by their provisional ids; they become list positions.
 void TLoader::MatchProvisionalIds() {
   std::unordered_map<std::int32_t, int> position;
-  for (const TLoaded& l : fLoaded) {
-    TCustomDevice* d = l.Device;
-    if (d->IsGate() || d->IsMakro()) position.emplace(l.ProvisionalId, fK.IndexOf(d));
+  for (std::size_t i = 0; i < fLoaded.size(); ++i) {
+    const TCustomDevice* d = fLoaded[i].Device;
+    // The new elements were appended in this order.
+    if (d->IsGate() || d->IsMakro())
+      position.emplace(fLoaded[i].ProvisionalId, fFirstNew + static_cast<int>(i));
   }
   for (TLoaded& l : fLoaded)
     for (std::int32_t& raw : l.Raw)
@@ -321,11 +323,11 @@ void TLoader::ReadHeader() {
 void TLoader::ApplyZOrder() {
   std::stable_sort(fZOrder.begin(), fZOrder.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [key, pos] : fZOrder) {
-    if (pos < 0 || pos >= fK.Count()) continue;
-    TCustomDevice* d = fK.Item(pos);
-    fK.Board->MoveChild(d, fK.Board->ChildCount() - 1);
-  }
+  std::vector<TControl*> order;
+  order.reserve(fZOrder.size());
+  for (const auto& [key, pos] : fZOrder)
+    if (pos >= 0 && pos < fK.Count()) order.push_back(fK.Item(pos));
+  fK.Board->BringToFront(order);
 }
 
 void TLoader::ResetPulse() {

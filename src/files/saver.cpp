@@ -13,6 +13,7 @@
 #include "core/nor.h"
 #include "core/single.h"
 #include "editor/guidevicelst.h"
+#include "elements/geber.h"
 #include "files/loader.h"
 #include "platform/fileio.h"
 #include "platform/inifile.h"
@@ -133,6 +134,8 @@ void TWriter::WriteSource(const std::string& sec, const std::string& key, const 
 void TWriter::WriteElement(TCustomDevice* d) {
   const std::string sec = Section(d);
   TMAKRO* m = d->AsMakro();
+  const TGeber* special = m && m->IsGeber() ? static_cast<const TGeber*>(m) : nullptr;
+  if (special) special->WriteKeysBefore(fIni, sec);
   if (m && m->IsPlainMakro()) {
     const int index = FileIndex(m->FileName);
     fIni.WriteInteger(sec, "file", index);
@@ -149,12 +152,16 @@ void TWriter::WriteElement(TCustomDevice* d) {
     return;
   }
   if (!m) return;
-  if (m->IsSingle()) {
-    const TSingle* s = static_cast<const TSingle*>(m);
-    fIni.WriteBool(sec, "eio", s->Flipped);
-    fIni.WriteBool(sec, "fcv", s->AlwaysFull);
+  if (special) {
+    special->WriteKeysAfter(fIni, sec);
+  } else {
+    if (m->IsSingle()) {
+      const TSingle* s = static_cast<const TSingle*>(m);
+      fIni.WriteBool(sec, "eio", s->Flipped);
+      fIni.WriteBool(sec, "fcv", s->AlwaysFull);
+    }
+    fIni.WriteBool(sec, "wcl", m->WideLabels);
   }
-  fIni.WriteBool(sec, "wcl", m->WideLabels);
   TClampPanel& in = m->InputPanel();
   for (int i = 0; i < in.ClampCount(); ++i)
     WriteSource(sec, "x" + std::to_string(i), in.Clamp(i)->Source);

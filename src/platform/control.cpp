@@ -1,6 +1,7 @@
 #include "platform/control.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace qel {
 
@@ -28,6 +29,21 @@ void TControl::MoveChild(TControl* child, int index) {
   index = std::clamp(index, 0, ChildCount() - 1);
   fChildren.erase(fChildren.begin() + from);
   fChildren.insert(fChildren.begin() + index, child);
+}
+
+void TControl::BringToFront(const std::vector<TControl*>& inOrder) {
+  std::unordered_map<TControl*, std::size_t> last;
+  for (std::size_t i = 0; i < inOrder.size(); ++i)
+    if (inOrder[i] && inOrder[i]->fParent == this) last[inOrder[i]] = i;
+  if (last.empty()) return;
+  std::vector<TControl*> order;
+  order.reserve(fChildren.size());
+  for (TControl* c : fChildren)
+    if (!last.count(c)) order.push_back(c);
+  for (std::size_t i = 0; i < inOrder.size(); ++i)
+    if (auto it = last.find(inOrder[i]); it != last.end() && it->second == i)
+      order.push_back(inOrder[i]);
+  fChildren = std::move(order);
 }
 
 void TControl::FreeChild(TControl* child) {

@@ -66,6 +66,9 @@ class TControl {
 
   // Moves `child` (already a child of this control) to position `index` of the child order.
   void MoveChild(TControl* child, int index);
+  // Brings children to the front one after the other, as MoveChild to the end would for each
+  // in turn (a child named twice ends where its last mention puts it), in one pass.
+  void BringToFront(const std::vector<TControl*>& inOrder);
   // Frees a child with everything it owns.
   void FreeChild(TControl* child);
   // Frees all children, last to first.

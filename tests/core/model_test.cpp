@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/geber.h"
 #include "editor/gatekind.h"
+#include "elements/geber.h"
 #include "world.h"
 
 namespace qel::test {
@@ -267,8 +267,8 @@ TEST(PanelValue, ClampsFoldOntoThirtyTwoBitsAndOutOfRangeIsNull) {
 class TCountingGeber : public TGeber {
  public:
   TCountingGeber(TDeviceLst& k, TAppContext& ctx, std::uint8_t kind, int ins)
-      : TGeber(k.Board, ctx, k.NextId(), &k, kind) {
-    for (int i = 0; i < ins; ++i) Inner->InputPanel->AddClamp(false);
+      : TGeber(k.Board, ctx, k.NextId(), &k, kind, ins) {
+    BuildClamps(ins, 0);
   }
   int ControlInputCount() const override {
     return Kind == dkRam ? 2 : Kind == dkShiftRegister ? 3 : 0;
