@@ -14,7 +14,11 @@
 
 namespace qel {
 
+class TEdit;
 class TIniFile;
+class TProgressBar;
+class TScrollBar;
+class TUpDown;
 
 class TGeber : public TMAKRO {
  public:
@@ -52,6 +56,16 @@ class TGeber : public TMAKRO {
   bool Busy = false;
   // The clamp count is being changed: value operations do nothing meanwhile.
   bool Resizing = false;
+
+  // The controls of the kinds that have them (child controls of the element, shown on a
+  // circuit in a window); null where a kind has none.
+  TEdit* HexEntry = nullptr;         // source
+  TEdit* DecEntry = nullptr;         // source
+  TUpDown* WidthControl = nullptr;   // source, meter, shift register, random generator
+  TControl* ReadOut1 = nullptr;      // meter, random generator
+  TControl* ReadOut2 = nullptr;      // meter, random generator
+  TScrollBar* Slider = nullptr;      // source (value), shift register (view)
+  TProgressBar* LevelBar = nullptr;  // meter
 
  protected:
   // For the other kinds: no clamps yet, `digits` kept as given (1..35, else 4).
