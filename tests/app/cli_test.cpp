@@ -126,6 +126,9 @@ TEST(Cli, TableRefusalsAndMemory) {
     EXPECT_EQ(r.Err, c.Err) << c.Text;
     EXPECT_TRUE(r.Out.empty());
   }
+  TRun latch = Cli("table " + Sample("srlatch.qel"));
+  EXPECT_EQ(latch.Code, 3);
+  EXPECT_EQ(latch.Err, "Circuit does not have static behavior.\n");
   std::string many = "[in]\n";
   for (int i = 0; i < 17; ++i) many += "x" + std::to_string(i) + "=\n";
   TRun r = Cli("table " + Quote(dir.Write("c.qel", many + "[out]\ny0=\n")));
