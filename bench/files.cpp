@@ -1,0 +1,218 @@
+// Reading and writing qel-Files, and the status table of the 16-input adder sample.
+//
+// The 10,000-element file is generated once per program run in a scratch folder: gates of
+// random kinds on a grid, each input wired to an earlier gate or to one of 32 input clamps,
+// 32 output clamps on the last gates. The window's own files (clipboard, undo) go to the same
+// folder through QEL_HOME.
+//
+// BM_Load10k times a plain load into a fresh window, as the program opens a file: it includes
+// the two settles of the reset pulse at its end, which cannot be left out from here, and on a
+// freshly read random circuit the first of them is most of the time (each pass of the settle
+// scans the whole list). Building the fresh window and freeing the previous one are not timed.
+// BM_Save10k times writing the loaded circuit (temporary file, flush, rename).
+// BM_StatusTableAdder8 times the whole table of samples/adder8.qel: 65,536 rows, each settled
+// twice (once per direction of the brute-force run).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/appcontext.h"
+#include "core/clamp.h"
+#include "core/clamppanel.h"
+#include "core/inputwords.h"
+#include "core/nor.h"
+#include "editor/circuitwindow.h"
+#include "files/loader.h"
+#include "files/saver.h"
+#include "platform/scriptedhost.h"
+#include "statustable/statustable.h"
+
+namespace {
+
+using namespace qel;
+
+constexpr int ElementCount = 10000;
+constexpr int ClampCount = 32;
+constexpr int GridColumns = 100;
+constexpr int GridStep = 64;
+
+// The scripted host answers every dialog; its clock is the real one, so the "let pending
+// events run" throttle behaves as it does in the program.
+class TBenchHost : public TScriptedHost {
+ public:
+  std::int64_t NowMs() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
+// A scratch folder for the whole run, removed at exit.
+class TScratch {
+ public:
+  TScratch() {
+    Path =
+        std::filesystem::temp_directory_path() / ("qel-bench-files-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Path);
+    std::filesystem::create_directories(Path);
+    ::setenv("QEL_HOME", Path.c_str(), 1);
+  }
+  ~TScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+  }
+  std::string File(const std::string& name) const { return (Path / name).string(); }
+
+  std::filesystem::path Path;
+};
+
+TScratch& Scratch() {
+  static TScratch scratch;
+  return scratch;
+}
+
+// A program session without a screen: host, context and window.
+struct TSession {
+  TSession() : Ctx(Host), Window(Ctx) { Ctx.EventIntervalMs = 15; }
+  TGUIDeviceLst& Circuit() { return *Window.Circuit; }
+  bool Open(const std::string& file) {
+    return LoadFromFile(Circuit(), MakeLoadInfo(file, false, false, true, false));
+  }
+
+  TBenchHost Host;
+  TAppContext Ctx;
+  TCircuitWindow Window;
+};
+
+// Builds the generated circuit in a window and saves it; returns the file name.
+std::string MakeBigFile() {
+  const std::string file = Scratch().File("big10k.qel");
+  TSession s;
+  TGUIDeviceLst& k = s.Circuit();
+  for (int i = 0; i < ClampCount; ++i) s.Window.Inputs->AddClamp(true);
+  for (int i = 0; i < ClampCount; ++i) s.Window.Inputs->AddClamp(false);
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> kindOf(dkNor, dkXor);
+  std::vector<TNOR*> gates;
+  gates.reserve(ElementCount);
+  // Any earlier gate, or one time in ten an input clamp: the circuit is acyclic and shallow,
+  // so it always comes to rest. Its first settle still takes many thousand passes, since a
+  // pass evaluates one group of gates whose inputs changed and thousands changed.
+  auto driver = [&]() -> TClamp* {
+    const int n = static_cast<int>(gates.size());
+    if (n == 0 || std::uniform_int_distribution<int>(0, 9)(rng) == 0)
+      return k.InputPanel->Clamp(std::uniform_int_distribution<int>(0, ClampCount - 1)(rng));
+    return gates[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng))]->Out;
+  };
+  for (int i = 0; i < ElementCount; ++i) {
+    auto* g = new TNOR(k.Board, s.Ctx, k.NextId(), static_cast<std::uint8_t>(kindOf(rng)), &k);
+    g->Visible = true;
+    g->Left = 97 + (i % GridColumns) * GridStep;
+    g->Top = 41 + (i / GridColumns) * GridStep;
+    g->In0->Source = driver();
+    g->In1->Source = driver();
+    k.Add(g);
+    gates.push_back(g);
+  }
+  for (int i = 0; i < ClampCount; ++i)
+    k.OutputPanel->Clamp(i)->Source = gates[static_cast<std::size_t>(ElementCount - 1 - i)]->Out;
+  if (!SaveToFile(k, file, false)) return std::string();
+  return file;
+}
+
+const std::string& BigFile() {
+  static const std::string file = MakeBigFile();
+  return file;
+}
+
+void BM_Load10k(benchmark::State& state) {
+  const std::string& file = BigFile();
+  if (file.empty()) {
+    state.SkipWithError("the generated file could not be written");
+    return;
+  }
+  std::unique_ptr<TSession> s;
+  int elements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.reset();
+    s = std::make_unique<TSession>();
+    state.ResumeTiming();
+    if (!s->Open(file)) {
+      state.SkipWithError("load failed");
+      break;
+    }
+    elements = s->Circuit().Count();
+    if (!s->Host.Messages.empty()) {
+      state.SkipWithError("the load showed a message");
+      break;
+    }
+  }
+  s.reset();  // after the timed loop: not measured
+  state.counters["elements"] = elements;
+  state.counters["elements_per_s"] =
+      benchmark::Counter(static_cast<double>(elements) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Load10k)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_Save10k(benchmark::State& state) {
+  const std::string& file = BigFile();
+  TSession s;
+  if (file.empty() || !s.Open(file)) {
+    state.SkipWithError("the generated file could not be loaded");
+    return;
+  }
+  const std::string target = Scratch().File("save10k.qel");
+  for (auto _ : state) {
+    if (!SaveToFile(s.Circuit(), target, false)) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+  state.counters["elements"] = s.Circuit().Count();
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(target));
+  state.SetBytesProcessed(static_cast<std::int64_t>(std::filesystem::file_size(target)) *
+                          state.iterations());
+}
+BENCHMARK(BM_Save10k)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_StatusTableAdder8(benchmark::State& state) {
+  Scratch();  // QEL_HOME before the window exists
+  const std::filesystem::path samples =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "samples";
+  const char* env = std::getenv("QEL_SAMPLES");
+  const std::filesystem::path file =
+      (env && *env ? std::filesystem::path(env) : samples) / "adder8.qel";
+  TSession s;
+  if (!s.Open(file.string())) {
+    state.SkipWithError("samples/adder8.qel not found (set QEL_SAMPLES)");
+    return;
+  }
+  TStatusTable table;
+  for (auto _ : state) {
+    if (MakeCircuitTable(s.Circuit(), s.Circuit(), s.Window, table, false) !=
+        TTableOutcome::Shown) {
+      state.SkipWithError("no table");
+      break;
+    }
+  }
+  const double rows = table.RowCount() > 0 ? table.RowCount() - 1 : 0;
+  state.counters["rows"] = rows;
+  state.counters["rows_per_s"] = benchmark::Counter(rows * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StatusTableAdder8)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
