@@ -83,7 +83,7 @@ TEST(ElementFiles, EveryKindLoadsWithItsClampsAndSavesItsKeys) {
   EXPECT_EQ(ram->Depth, 7);
   auto* reg = static_cast<TSchieber*>(k.Item(4));
   EXPECT_EQ(reg->InputPanel().Clamp(3)->Caption, "c/d");
-  EXPECT_TRUE(reg->AdditionalMemory);
+  EXPECT_TRUE(reg->AdditionalMemoryOn());
   EXPECT_EQ(static_cast<TPIO*>(k.Item(6))->OutputPanel().Clamp(8)->Caption, "c0");
   EXPECT_EQ(static_cast<TPIO*>(k.Item(7))->InputPanel().Clamp(0)->Caption, "p2");
 
