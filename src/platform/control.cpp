@@ -10,6 +10,7 @@ TControl::TControl(TControl* parent, TControlKind kind) : fKind(kind), fParent(p
 }
 
 TControl::~TControl() {
+  ForgetMouseCapture(this);
   FreeChildren();
   if (fParent) {
     auto& siblings = fParent->fChildren;

@@ -7,9 +7,12 @@
 // and frees them when it is freed.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/mouseevents.h"
 
 namespace qel {
 
@@ -88,6 +91,11 @@ class TControl {
   int FontSize = 8;
   bool FontBold = false;
   bool Enabled = true;
+
+  // Mouse input delivered by DispatchMouse (position in this control's coordinates). Returns
+  // true when handled; otherwise the event goes on to the parent. The default asks OnMouse.
+  virtual bool HandleMouse(const TMouseEvent& event) { return OnMouse && OnMouse(*this, event); }
+  std::function<bool(TControl&, const TMouseEvent&)> OnMouse;
 
   void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
