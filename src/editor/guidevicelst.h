@@ -9,6 +9,7 @@
 #include "core/devicelst.h"
 #include "core/devicethread.h"
 #include "core/windowhooks.h"
+#include "editor/linecache.h"
 
 namespace qel {
 
@@ -41,6 +42,8 @@ class TGUIDeviceLst : public TDeviceLst {
   TCustomDevice* Previous = nullptr;
   // Lies on the board below every element; connections are drawn on it.
   TControl* LinePaintBox;
+  // The connections of the last completed redraw, in collection order.
+  TLineCache LineCache;
   TDeviceThread Worker;
 };
 
