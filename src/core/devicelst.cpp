@@ -1,6 +1,7 @@
 #include "core/devicelst.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "core/appcontext.h"
@@ -109,13 +110,24 @@ void TDeviceLst::Clear() {
 }
 
 int TDeviceLst::NextId() {
-  int m = -1;
+  // In 64 bits: a hand-edited file may hold ids or an "idlst" of 2147483647.
+  std::int64_t m = -1;
   for (const TCustomDevice* d : fItems)
-    if (d->IsGate() || d->IsMakro()) m = std::max(m, d->Id);
-  int n = m + 1;
-  int result = (LastId == 0 || n > LastId) ? n : LastId + 1;
-  LastId = result;
-  return result;
+    if (d->IsGate() || d->IsMakro()) m = std::max<std::int64_t>(m, d->Id);
+  const std::int64_t n = m + 1;
+  std::int64_t result = (LastId == 0 || n > LastId) ? n : std::int64_t{LastId} + 1;
+  if (result > std::numeric_limits<std::int32_t>::max()) {
+    // The numbers ran out at the top: hand out the smallest one no element uses, so the new
+    // element still has a number of its own.
+    std::vector<bool> used(fItems.size() + 1, false);
+    for (const TCustomDevice* d : fItems)
+      if ((d->IsGate() || d->IsMakro()) && d->Id >= 0 &&
+          static_cast<std::size_t>(d->Id) < used.size())
+        used[static_cast<std::size_t>(d->Id)] = true;
+    result = std::find(used.begin(), used.end(), false) - used.begin();
+  }
+  LastId = static_cast<std::int32_t>(result);
+  return LastId;
 }
 
 void TDeviceLst::RemoveReferences(TClamp* c) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
@@ -158,6 +160,26 @@ type=1
   EXPECT_EQ(k.Item(1)->Kind, dkNor);
   EXPECT_EQ(k.Item(2)->Kind, dkXor);
   EXPECT_EQ(k.Item(2)->Left, 40);
+}
+
+// Inputs on which the reader once failed (found by the fuzzer, kept in fuzz/crashes): each
+// loads, keeps the model's invariants and settles again without harm.
+TEST(Loader, InputsThatOnceBrokeTheReaderLoad) {
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QEL_FUZZ_CRASHES)) {
+    TSession s;
+    const std::string name = entry.path().filename().string();
+    s.Open(entry.path().string());
+    EXPECT_EQ(s.Circuit().Check(), "") << name;
+    Recalculate(s.Circuit());
+    // A new element still gets a number of its own, and never a negative one (in a file a
+    // negative reference names an external input clamp).
+    const int id = s.Circuit().NextId();
+    EXPECT_GE(id, 0) << name;
+    for (const TCustomDevice* d : s.Circuit().Items()) EXPECT_NE(d->Id, id) << name;
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
 }
 
 TEST(Loader, ReferencesAndExternalClamps) {
