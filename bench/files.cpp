@@ -188,8 +188,7 @@ BENCHMARK(BM_Save10k)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_StatusTableAdder8(benchmark::State& state) {
   Scratch();  // QEL_HOME before the window exists
-  const std::filesystem::path samples =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "samples";
+  const std::filesystem::path samples = QEL_SAMPLES_DIR;
   const char* env = std::getenv("QEL_SAMPLES");
   const std::filesystem::path file =
       (env && *env ? std::filesystem::path(env) : samples) / "adder8.qel";
