@@ -407,5 +407,28 @@ TEST(PortLibrary, BindingFailsSafelyAndTheProgramBindingReachesNewElements) {
   EXPECT_EQ(in->Inner->Board->Color, clRed);
 }
 
+TEST(PortLibrary, StartUpBindingFollowsThePortSwitch) {
+  const struct {
+    const char* Path;
+    int Switch;
+    bool Available;
+    int SwitchAfter;
+  } cases[] = {
+      {QEL_FAKEPORT, 0, true, 0},
+      {QEL_FAKEPORT, -1, false, -1},  // switched off: not even tried
+      {"/nonexistent/libnoport.so", 0, false, -1},
+      {"/nonexistent/libnoport.so", 3, false, -1},
+      {"libc.so.6", 0, false, 0},  // loads, but offers no port access: tried again next time
+  };
+  for (const auto& c : cases) {
+    DefaultPortLibrary().Unbind();
+    int portSwitch = c.Switch;
+    EXPECT_EQ(BindPortLibraryAtStart(c.Path, portSwitch), c.Available) << c.Path << c.Switch;
+    EXPECT_EQ(DefaultPortLibrary().Available(), c.Available) << c.Path << c.Switch;
+    EXPECT_EQ(portSwitch, c.SwitchAfter) << c.Path << c.Switch;
+  }
+  DefaultPortLibrary().Unbind();
+}
+
 }  // namespace
 }  // namespace qel::test
