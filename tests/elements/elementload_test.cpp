@@ -265,6 +265,28 @@ TEST_F(FetchOrderTest, ADirectionChangeEmptiesTheRegisterBeforeTheEdgeOfTheSameF
   EXPECT_EQ(List(reg), (std::vector<std::uint32_t>{7}));
 }
 
+// The outputs an edge writes are there for readers later in the element list within the same
+// fetch; a reader before the element takes them one pass later.
+TEST_F(FetchOrderTest, ReadersAfterTheElementSeeItsNewOutputsInTheSameFetch) {
+  for (bool gateFirst : {false, true}) {
+    TMemoryFixture f;
+    TGUIDeviceLst& k = f.S.Circuit();
+    TNOR* before = gateFirst ? f.S.Gate(dkOr, 0, 0) : nullptr;
+    TRAM* ram = f.Ram();
+    TNOR* gate = gateFirst ? before : f.S.Gate(dkOr, 0, 0);
+    for (int i = 0; i < ram->InputPanel().ClampCount(); ++i)
+      ram->InputPanel().Clamp(i)->Source = k.InputPanel->AddClamp(true);
+    gate->In0->Source = gate->In1->Source = ram->OutputPanel().Clamp(0);
+    k.OutputPanel->AddClamp(true)->Source = gate->Out;
+    ram->Words[0] = 1;
+    k.InputPanel->WriteValue(0x10000);  // read mode, address 0
+    Recalculate(k);
+    k.InputPanel->WriteValue(0x30000);  // the clock rises
+    EXPECT_EQ(Recalculate(k), gateFirst ? 3 : 2) << gateFirst;
+    EXPECT_EQ(k.OutputPanel->ReadValue(), 1) << gateFirst;
+  }
+}
+
 class BadDataFile : public ::testing::Test, public TMemoryFixture {};
 
 TEST_F(BadDataFile, DamagedFilesAreReadLineByLine) {
