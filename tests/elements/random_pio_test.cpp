@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <vector>
@@ -428,6 +429,17 @@ TEST(PortLibrary, StartUpBindingFollowsThePortSwitch) {
     EXPECT_EQ(portSwitch, c.SwitchAfter) << c.Path << c.Switch;
   }
   DefaultPortLibrary().Unbind();
+}
+
+// Our own library on a machine without the device (or with something that is no parallel
+// port): it loads and has the three functions, and reports its driver as not installed.
+TEST(PortLibrary, OwnLibraryWithoutAPortReportsNoDriver) {
+  ::setenv("QEL_PARPORT", "/dev/null", 1);  // opens, but is no parallel port
+  TPortLibrary lib;
+  EXPECT_EQ(lib.Bind(QEL_OWNPORT), TPortBindResult::Unavailable);
+  EXPECT_EQ(lib.Error, "the port driver is not installed");
+  EXPECT_EQ(lib.In(PortDataRegister), 0);
+  ::unsetenv("QEL_PARPORT");
 }
 
 }  // namespace
