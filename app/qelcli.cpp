@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/fileio.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
+#include "platform/portlib.h"
 #include "platform/scriptedhost.h"
 #include "statustable/statustable.h"
 
@@ -72,8 +74,24 @@ bool ResolveStartFile(const std::string& arg, const TAppContext& ctx, std::strin
   return false;
 }
 
+// The environment a run depends on besides its arguments. The port library is bound only when
+// QEL_PORT_LIBRARY names one, so a script never touches a printer port by accident. Random
+// generators draw from a fixed seed unless QEL_RANDOM_SEED gives another, so that a run
+// prints the same lines every time.
+void ApplyEnvironment(TAppContext& ctx) {
+  if (const char* lib = std::getenv("QEL_PORT_LIBRARY"); lib && *lib) {
+    if (BindPortLibrary(lib) != TPortBindResult::Available)
+      std::fprintf(stderr, "port I/O unavailable: %s\n", DefaultPortLibrary().Error.c_str());
+  }
+  const char* seed = std::getenv("QEL_RANDOM_SEED");
+  ctx.Random.seed(static_cast<std::uint32_t>(StrToIntDef(seed ? seed : "", 1)));
+}
+
 struct TSession {
-  TSession() : Ctx(Host), Window(Ctx) { Host.EchoMessages = true; }
+  TSession() : Ctx(Host), Window(Ctx) {
+    Host.EchoMessages = true;
+    ApplyEnvironment(Ctx);
+  }
   // Loads FILE into the window's circuit as the desktop program loads its start-up file.
   bool Load(const std::string& arg) {
     std::string file;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/langconsts.h"
 #include "core/msgs.h"
@@ -57,7 +58,13 @@ std::string LocateDataFile(const std::string& name, const std::vector<std::strin
                            bool& searched) {
   searched = false;
   if (name.empty()) return "";
-  if (name.find_first_of("/\\") != std::string::npos && IsRegularFile(name)) return name;
+  std::error_code ec;
+  // A folder named with its path is taken as given, so that opening it fails with its own
+  // error; other things that are no regular file (a pipe, a device) could block or never end,
+  // and are looked for by their file name like a missing file.
+  if (name.find_first_of("/\\") != std::string::npos &&
+      (IsRegularFile(name) || std::filesystem::is_directory(name, ec)))
+    return name;
   const std::string fileName = ExtractFileName(name);
   if (fileName.empty()) return "";
   for (const std::string& folder : folders) {

@@ -34,9 +34,10 @@ std::string DataFileText(const TWordList& words, const TLangConsts& consts, cons
 // is a word like any other: the writer produces it, so the reader takes it back.
 std::vector<std::uint32_t> ParseDataFile(std::string_view text);
 
-// Where a data file named `name` is found. A name that holds a folder and exists is used as
-// given. Otherwise its file name is looked for (also without regard to case) in `folders` in
-// turn; empty folders are passed over. "" when no place has it. `searched` tells whether the
+// Where a data file named `name` is found. A name that holds a folder and names an existing
+// file or folder is used as given (a folder then fails to open, with its error). Otherwise its
+// file name is looked for (also without regard to case) in `folders` in turn; empty folders
+// are passed over. "" when no place has it. `searched` tells whether the
 // file was found by the search rather than as given.
 std::string LocateDataFile(const std::string& name, const std::vector<std::string>& folders,
                            bool& searched);

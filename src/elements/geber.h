@@ -79,6 +79,15 @@ class TGeber : public TMAKRO {
   // the value is applied again; kinds with their own layout override it.
   virtual void ClampCountChanged() {}
 
+  // A click on, or keyboard focus in, one of the element's own controls (an entry, the slider,
+  // the width control, a button, the check box): the element becomes the current element of
+  // its shown circuit, except while its clamp count changes. True when it became current.
+  bool ControlActivated();
+  // The control that takes the keyboard focus when the element becomes current: a source's
+  // hex entry, unless `focused` (the control that has the focus now) is its decimal entry;
+  // null for the other kinds.
+  TControl* FocusOnSelect(const TControl* focused) const;
+
   // The largest value the source's slider covers: 2^Digits - 1, at most the largest int.
   std::int32_t SliderMax() const;
 
@@ -101,6 +110,9 @@ class TGeber : public TMAKRO {
   TProgressBar* LevelBar = nullptr;  // meter
 
  protected:
+  // Makes the element the current element of its shown circuit; the element current before
+  // becomes the previous one. Nothing on a circuit that is not shown.
+  void MakeCurrent();
   // For the other kinds: no clamps yet, `digits` kept as given (1..35, else 4).
   TGeber(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit, std::uint8_t kind,
          int digits);

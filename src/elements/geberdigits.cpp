@@ -67,6 +67,26 @@ void TGeber::NameShiftRegisterClamps() {
   in.Clamp(n - 1)->Caption = "clk";
 }
 
+void TGeber::MakeCurrent() {
+  if (!Circuit || !Circuit->Shown) return;
+  auto* shown = static_cast<TGUIDeviceLst*>(Circuit);
+  if (shown->Current == this) return;
+  shown->Previous = shown->Current;
+  shown->Current = this;
+  shown->Hooks.SelectionChanged();
+}
+
+bool TGeber::ControlActivated() {
+  if (Resizing || !Circuit || !Circuit->Shown) return false;
+  MakeCurrent();
+  return true;
+}
+
+TControl* TGeber::FocusOnSelect(const TControl* focused) const {
+  if (Kind != dkSource || (focused && focused == DecEntry)) return nullptr;
+  return HexEntry;
+}
+
 bool TGeber::ChangeClampCount(int delta) {
   if (!HasDigits()) return false;
   const bool shift = Kind == dkShiftRegister;
@@ -74,11 +94,7 @@ bool TGeber::ChangeClampCount(int delta) {
   if (delta < 0 && (Digits < 2 || (shift && InputPanel().ClampCount() <= 4))) return false;
 
   Resizing = true;
-  if (Circuit && Circuit->Shown) {
-    auto* shown = static_cast<TGUIDeviceLst*>(Circuit);
-    shown->Current = this;
-    shown->Hooks.SelectionChanged();
-  }
+  MakeCurrent();
   const bool outputSide = Kind == dkSource || Kind == dkRandom;
   TClampPanel& in = InputPanel();
   TClampPanel& out = OutputPanel();

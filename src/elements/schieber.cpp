@@ -265,10 +265,7 @@ void TSchieber::ChangeDepth(int depth, bool fromControl) {
   TGUIDeviceLst* window = Window();
   if (fromControl) {
     Busy = true;
-    if (window && window->Current != this) {
-      window->Previous = window->Current;
-      window->Current = this;
-    }
+    MakeCurrent();
   }
   Depth = depth;
   if (window && Visible) {

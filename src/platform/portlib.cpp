@@ -62,4 +62,11 @@ TPortLibrary& DefaultPortLibrary() {
 
 TPortBindResult BindPortLibrary(const std::string& path) { return DefaultPortLibrary().Bind(path); }
 
+bool BindPortLibraryAtStart(const std::string& path, int& portSwitch) {
+  if (portSwitch < 0) return false;
+  const TPortBindResult result = BindPortLibrary(path);
+  if (result == TPortBindResult::LoadFailed) portSwitch = -1;
+  return result == TPortBindResult::Available;
+}
+
 }  // namespace qel

@@ -69,5 +69,11 @@ class TPortLibrary {
 TPortLibrary& DefaultPortLibrary();
 // Binds the program's binding to the library at `path`.
 TPortBindResult BindPortLibrary(const std::string& path);
+// The binding made once at start-up, under the two stored settings of the port: `portSwitch`
+// (the configuration's "WIO") keeps a negative value from trying at all, and becomes -1 when
+// the library cannot be loaded, so that later starts do not try again; a library that loads
+// but offers no port access leaves it alone. Returns whether port I/O is available, the
+// configuration's "IOD".
+bool BindPortLibraryAtStart(const std::string& path, int& portSwitch);
 
 }  // namespace qel

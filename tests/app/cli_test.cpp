@@ -6,8 +6,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "platform/numtext.h"
 #include "tempdir.h"
 
 namespace qel::test {
@@ -25,14 +28,15 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// Runs qel-cli with `args` (already quoted where needed) and `input` on standard input.
-TRun Cli(const std::string& args, const std::string& input = "") {
+// Runs qel-cli with `args` (already quoted where needed) and `input` on standard input;
+// `env` holds further variable assignments for its environment.
+TRun Cli(const std::string& args, const std::string& input = "", const std::string& env = "") {
   static TTempDir scratch;
   const std::string in = scratch.Write("stdin", input, false);
   const std::string out = scratch.File("stdout");
   const std::string err = scratch.File("stderr");
-  const std::string cmd = "QEL_HOME=" + Quote(scratch.Path) + " " + Quote(QEL_CLI) + " " + args +
-                          " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
+  const std::string cmd = "QEL_HOME=" + Quote(scratch.Path) + " " + env + " " + Quote(QEL_CLI) +
+                          " " + args + " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
   const int status = std::system(cmd.c_str());
   TRun r;
   r.Out = TTempDir::ReadPath(out);
@@ -100,7 +104,7 @@ TEST(Cli, FileRulesAndUsageErrors) {
 }
 
 TEST(Cli, TablesMatchTheirGoldenFiles) {
-  for (const char* name : {"halfadder", "fulladder", "adder4"}) {
+  for (const char* name : {"halfadder", "fulladder", "adder4", "singleclamps"}) {
     TRun r = Cli("table " + Sample(std::string(name) + ".qel"));
     EXPECT_EQ(r.Code, 0) << name << r.Err;
     EXPECT_EQ(r.Out, TTempDir::ReadPath(Data(std::string(name) + ".table"))) << name;
@@ -158,6 +162,150 @@ TEST(Cli, EverySampleSurvivesResave) {
     EXPECT_EQ(a.Code, 0) << name << a.Err;
     EXPECT_EQ(a.Out, b.Out) << name;
     EXPECT_FALSE(a.Out.empty());
+  }
+}
+
+// The output word of every line that `eval` printed.
+std::vector<std::string> Outputs(const std::string& out) {
+  std::vector<std::string> ys;
+  std::size_t at = 0;
+  while ((at = out.find(" y=", at)) != std::string::npos) {
+    at += 3;
+    ys.push_back(out.substr(at, out.find(' ', at) - at));
+  }
+  return ys;
+}
+
+// x0 low and high `cycles` times: a rising clock edge on every odd word.
+std::string ClockWords(int cycles) {
+  std::string words;
+  for (int i = 0; i < cycles; ++i) words += " 1 0";
+  return words;
+}
+
+// What the outputs show after each rising edge.
+std::vector<std::string> AfterRisingEdges(const std::string& out) {
+  const std::vector<std::string> ys = Outputs(out);
+  std::vector<std::string> after;
+  for (std::size_t i = 1; i < ys.size(); i += 2) after.push_back(ys[i]);
+  return after;
+}
+
+// Input word: data + 256 * address + 0x10000 * r/w + 0x20000 * clk.
+TEST(Cli, RamSampleIsWrittenAndReadThroughItsInputs) {
+  TRun r =
+      Cli("eval " + Sample("ram.qel") + " 10000 30000 12AB 212AB 112AB 10100 30100 11200 31200");
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(
+      Outputs(r.Out), (std::vector<std::string>{"0",    // loaded: nothing read yet
+                                                "0",    // read mode, no clock
+                                                "48",   // cell 0 from ram.txt, an "H"
+                                                "48",   // address 12, data AB, write mode
+                                                "48",   // the write clock leaves the outputs alone
+                                                "48",   // r/w back to read, no clock
+                                                "48",   // address 1
+                                                "65",   // cell 1 from ram.txt, an "e"
+                                                "65",   // address 12, clock low
+                                                "AB"})  // address 12 read back
+  );
+}
+
+TEST(Cli, GateCounterCountsAndWrapsAndResets) {
+  TRun r = Cli("eval " + Sample("counter4.qel") + ClockWords(17) + " 2 0 1");
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  const std::vector<std::string> ys = Outputs(r.Out);
+  ASSERT_EQ(ys.size(), 38u) << r.Out;
+  EXPECT_EQ(ys[0], "0");  // the reset pulse of the load
+  const std::vector<std::string> counts = AfterRisingEdges(r.Out);
+  for (int i = 0; i < 17; ++i) {
+    EXPECT_EQ(counts[i], HexText((i + 1) & 15)) << "edge " << i + 1;
+    EXPECT_EQ(ys[2 * i + 2], counts[i]) << "falling edge " << i + 1;  // only rising edges count
+  }
+  EXPECT_EQ(ys[35], "0");  // reset
+  EXPECT_EQ(ys[37], "1");
+  EXPECT_EQ(r.Out.find("timeout=1"), std::string::npos);
+}
+
+TEST(Cli, ShiftRegisterSampleReplaysItsDataFileInALoop) {
+  TRun r = Cli("eval " + Sample("shiftreg.qel") + ClockWords(18));
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  std::string played;
+  for (const std::string& y : AfterRisingEdges(r.Out)) played += y;
+  EXPECT_EQ(played, "314159265358979331");
+}
+
+TEST(Cli, SourceAndMeterSample) {
+  TRun r = Cli("eval " + Sample("meter.qel") + " 1 0");
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  // The source's stored value from the first settle on; y4 is the lamp's input.
+  EXPECT_EQ(Outputs(r.Out), (std::vector<std::string>{"D", "1D", "D"}));
+}
+
+TEST(Cli, RandomNumbersRepeatForASeed) {
+  const std::string args = "eval " + Sample("random.qel") + ClockWords(20);
+  TRun first = Cli(args);
+  TRun again = Cli(args);
+  TRun other = Cli(args, "", "QEL_RANDOM_SEED=7");
+  EXPECT_EQ(first.Code, 0) << first.Err;
+  EXPECT_EQ(first.Out, again.Out);
+  EXPECT_NE(first.Out, other.Out);
+  std::set<std::string> seen;
+  for (const std::string& y : AfterRisingEdges(first.Out)) {
+    EXPECT_EQ(y.size(), 1u) << y;  // 0 to F
+    seen.insert(y);
+  }
+  EXPECT_GT(seen.size(), 4u);
+}
+
+TEST(Cli, ClockedElementsDrivenFromTheInputsHaveNoStatusTable) {
+  for (const char* name : {"shiftreg.qel", "random.qel", "counter4.qel"}) {
+    TRun r = Cli("table " + Sample(name));
+    EXPECT_EQ(r.Code, 3) << name;
+    EXPECT_EQ(r.Err, "Circuit does not have static behavior.\n") << name;
+    EXPECT_TRUE(r.Out.empty()) << name;
+  }
+}
+
+TEST(Cli, PortLibraryIsBoundOnlyWhenNamed) {
+  TTempDir dir;
+  std::string out = "[dev0]\ntype=14\nid=0\n";
+  for (int i = 0; i < 13; ++i) out += "x" + std::to_string(i) + "=" + std::to_string(-i - 1) + "\n";
+  out += "[in]\n";
+  for (int i = 0; i < 13; ++i) out += "x" + std::to_string(i) + "=\n";
+  std::string in = "[dev0]\ntype=13\nid=0\nx0=-1\n[in]\nx0=\n[out]\n";
+  for (int i = 0; i < 17; ++i)
+    in += "y" + std::to_string(i) + "=0\ny" + std::to_string(i) + "y=" + std::to_string(i) + "\n";
+  const std::string outFile = Quote(dir.Write("out.qel", out));
+  const std::string inFile = Quote(dir.Write("in.qel", in));
+  const std::string log = dir.File("ports.log");
+  const std::string fake = "QEL_PORT_LIBRARY=" + Quote(QEL_FAKEPORT) +
+                           " QEL_FAKEPORT_LOG=" + Quote(log) +
+                           " QEL_FAKEPORT_REGISTERS=378=12,37A=FF,379=87";
+
+  // Data A5C, then a rising clk (x12): the data byte, then the control nibble.
+  TRun r = Cli("eval " + outFile + " A5C 1A5C", "", fake);
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(TTempDir::ReadPath(log), "out 378 5C\nout 37A A\n");
+  r = Cli("eval " + inFile + " 0 1", "", fake);
+  EXPECT_EQ(Outputs(r.Out), (std::vector<std::string>{"0", "0", "10F12"}));
+  EXPECT_EQ(TTempDir::ReadPath(log), "out 378 5C\nout 37A A\nin 378\nin 37A\nin 379\n");
+
+  // Without the variable no library is loaded: the clock edges do nothing.
+  std::filesystem::remove(log);
+  const std::string unnamed = " QEL_FAKEPORT_LOG=" + Quote(log);
+  EXPECT_EQ(Outputs(Cli("eval " + inFile + " 0 1", "", unnamed).Out),
+            (std::vector<std::string>{"0", "0", "0"}));
+  EXPECT_EQ(Cli("eval " + outFile + " A5C 1A5C", "", unnamed).Code, 0);
+  EXPECT_FALSE(std::filesystem::exists(log));
+
+  // A library that does not load, or lacks the port functions, leaves port I/O unavailable.
+  for (const char* lib : {"/no/such/libport.so", "libc.so.6"}) {
+    r = Cli("eval " + inFile + " 0 1", "", std::string("QEL_PORT_LIBRARY=") + lib);
+    EXPECT_EQ(r.Code, 0) << lib;
+    EXPECT_EQ(r.Err.rfind("port I/O unavailable: ", 0), 0u) << lib << r.Err;
+    EXPECT_EQ(Outputs(r.Out), (std::vector<std::string>{"0", "0", "0"})) << lib;
   }
 }
 

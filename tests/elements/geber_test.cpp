@@ -226,6 +226,31 @@ TEST_F(GeberTest, ClickingOutputsOfOtherKinds) {
   EXPECT_EQ(Y(port, 3)->Value, LOW);
 }
 
+// The desktop program forwards clicks and focus on the element's own controls.
+TEST_F(GeberTest, ActivatingAControlMakesTheElementCurrent) {
+  TGUIDeviceLst& k = *W.Circuit;
+  TGeber* source = Make(dkSource, 4);
+  TGeber* meter = Make(dkMeter, 4);
+  EXPECT_TRUE(source->ControlActivated());
+  EXPECT_EQ(k.Current, source);
+  EXPECT_TRUE(meter->ControlActivated());
+  EXPECT_EQ(k.Current, meter);
+  EXPECT_EQ(k.Previous, source);
+  source->Resizing = true;  // a clamp step makes it current itself, before it sets the flag
+  EXPECT_FALSE(source->ControlActivated());
+  EXPECT_EQ(k.Current, meter);
+  source->Resizing = false;
+  // A source that becomes current gives the focus to its hex entry, unless the decimal entry
+  // has it.
+  EXPECT_EQ(source->FocusOnSelect(nullptr), source->HexEntry);
+  EXPECT_EQ(source->FocusOnSelect(source->HexEntry), source->HexEntry);
+  EXPECT_EQ(source->FocusOnSelect(source->DecEntry), nullptr);
+  EXPECT_EQ(meter->FocusOnSelect(nullptr), nullptr);
+  // A clamp step makes the element current.
+  ASSERT_TRUE(source->AddValueClamp());
+  EXPECT_EQ(k.Current, source);
+}
+
 TEST_F(GeberTest, ApplyValueKeepsBusyForItsDurationOnly) {
   TGeber* e = Make(dkSource, 4);
   Reader(Y(e, 0));

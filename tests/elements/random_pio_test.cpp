@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <vector>
@@ -405,6 +406,40 @@ TEST(PortLibrary, BindingFailsSafelyAndTheProgramBindingReachesNewElements) {
   DefaultPortLibrary().Unbind();
   in->ShowPortState();
   EXPECT_EQ(in->Inner->Board->Color, clRed);
+}
+
+TEST(PortLibrary, StartUpBindingFollowsThePortSwitch) {
+  const struct {
+    const char* Path;
+    int Switch;
+    bool Available;
+    int SwitchAfter;
+  } cases[] = {
+      {QEL_FAKEPORT, 0, true, 0},
+      {QEL_FAKEPORT, -1, false, -1},  // switched off: not even tried
+      {"/nonexistent/libnoport.so", 0, false, -1},
+      {"/nonexistent/libnoport.so", 3, false, -1},
+      {"libc.so.6", 0, false, 0},  // loads, but offers no port access: tried again next time
+  };
+  for (const auto& c : cases) {
+    DefaultPortLibrary().Unbind();
+    int portSwitch = c.Switch;
+    EXPECT_EQ(BindPortLibraryAtStart(c.Path, portSwitch), c.Available) << c.Path << c.Switch;
+    EXPECT_EQ(DefaultPortLibrary().Available(), c.Available) << c.Path << c.Switch;
+    EXPECT_EQ(portSwitch, c.SwitchAfter) << c.Path << c.Switch;
+  }
+  DefaultPortLibrary().Unbind();
+}
+
+// Our own library on a machine without the device (or with something that is no parallel
+// port): it loads and has the three functions, and reports its driver as not installed.
+TEST(PortLibrary, OwnLibraryWithoutAPortReportsNoDriver) {
+  ::setenv("QEL_PARPORT", "/dev/null", 1);  // opens, but is no parallel port
+  TPortLibrary lib;
+  EXPECT_EQ(lib.Bind(QEL_OWNPORT), TPortBindResult::Unavailable);
+  EXPECT_EQ(lib.Error, "the port driver is not installed");
+  EXPECT_EQ(lib.In(PortDataRegister), 0);
+  ::unsetenv("QEL_PARPORT");
 }
 
 }  // namespace
