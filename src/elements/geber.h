@@ -110,6 +110,8 @@ class TGeber : public TMAKRO {
   TProgressBar* LevelBar = nullptr;  // meter
 
  protected:
+  // Data inputs x0, x1, ... and the three control inputs last.
+  void NameShiftRegisterClamps();
   // Makes the element the current element of its shown circuit; the element current before
   // becomes the previous one. Nothing on a circuit that is not shown.
   void MakeCurrent();
@@ -140,7 +142,6 @@ class TGeber : public TMAKRO {
   // The steps of AddValueClamp and RemoveValueClamp.
   bool ChangeClampCount(int delta);
   void MoveControlInputs(int from, int to);
-  void NameShiftRegisterClamps();
   void AfterClampStep();
 };
 

@@ -44,7 +44,7 @@ TSchieber::TSchieber(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circ
   // Fewer than four inputs would leave no room for the control inputs.
   Digits = std::max(Digits, MinDigits);
   BuildClamps(Digits, Digits - 3);
-  NameControlClamps();
+  NameShiftRegisterClamps();
   FinishConstruction(additionalMemory);
 }
 
@@ -103,16 +103,6 @@ void TSchieber::FinishConstruction(bool additionalMemory) {
   if (!DataFileName.empty() && ReadDataFile(DataFileName)) return;
   RefreshAddressView();
   RefreshFileLabel();
-}
-
-void TSchieber::NameControlClamps() {
-  TClampPanel& in = InputPanel();
-  const int n = in.ClampCount();
-  for (int i = 0; i < n; ++i) in.Clamp(i)->Caption = "x" + std::to_string(i);
-  if (n < 3) return;
-  in.Clamp(n - 3)->Caption = "c/d";
-  in.Clamp(n - 2)->Caption = "r/w";
-  in.Clamp(n - 1)->Caption = "clk";
 }
 
 int TSchieber::GridRows() const { return OutputPanel().ClampCount(); }

@@ -132,7 +132,6 @@ class TSchieber : public TGeber {
             int digits, std::string dataFile, int style, int depth);
   // What both constructors finish with once the clamps exist: controls, style, data file.
   void FinishConstruction(bool additionalMemory);
-  void NameControlClamps();
   // The list after "C" or "Ld": empty for a shift register, 256 zero cells for a RAM.
   virtual void ResetWords();
   // Takes the words read from a data file.
