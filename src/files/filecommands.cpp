@@ -1,0 +1,405 @@
+#include "files/filecommands.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/appcontext.h"
+#include "core/clamppanel.h"
+#include "core/engine.h"
+#include "core/makro.h"
+#include "editor/circuitwindow.h"
+#include "files/changedfiles.h"
+#include "files/filecheck.h"
+#include "files/loader.h"
+#include "files/makroload.h"
+#include "files/recentfiles.h"
+#include "files/removeselection.h"
+#include "files/runcommand.h"
+#include "files/saver.h"
+#include "files/windowcaption.h"
+#include "platform/fileio.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace qel {
+
+namespace {
+
+// The window counts as showing a dialog while one of ours is open, so that activating the
+// program behind it starts no changed-file check and the window list stays still.
+class TDialogScope {
+ public:
+  explicit TDialogScope(TWindowHooks& hooks) : fHooks(hooks) { fHooks.SetDialogOpen(true); }
+  ~TDialogScope() { fHooks.SetDialogOpen(false); }
+  TDialogScope(const TDialogScope&) = delete;
+  TDialogScope& operator=(const TDialogScope&) = delete;
+
+ private:
+  TWindowHooks& fHooks;
+};
+
+bool HasExtension(const std::string& path) {
+  const std::string name = ExtractFileName(path);
+  const auto dot = name.find_last_of('.');
+  return dot != std::string::npos && dot > 0;
+}
+
+}  // namespace
+
+TFileCommands::TFileCommands(TCircuitWindow& window)
+    : Executable(ProgramFolder() + window.Ctx.Consts.Product), fWindow(window), fCtx(window.Ctx) {
+  Caption = WindowCaption(fCtx, "", false, false);
+}
+
+TGUIDeviceLst& TFileCommands::Circuit() const { return *fWindow.Circuit; }
+
+void TFileCommands::BlankStatus() { fCtx.Host.SetStatusField(0, " "); }
+
+bool TFileCommands::HasContent() const {
+  const TGUIDeviceLst& k = Circuit();
+  return k.Count() > 0 || k.InputPanel->ClampCount() > 0 || k.OutputPanel->ClampCount() > 0;
+}
+
+bool TFileCommands::SaveEnabled() const { return fSaveEnabled || Circuit().Modified; }
+
+void TFileCommands::UpdateCaption() {
+  const TGUIDeviceLst& k = Circuit();
+  // A read-only circuit keeps its modified mark (unlike the caption, which never shows it):
+  // its changes are still offered for saving under another name before they are dropped.
+  Caption = WindowCaption(fCtx, k.WindowFileName, k.ReadOnly, k.Modified);
+  fSaveEnabled = k.Modified;
+  ReloadEnabled = ShowFileEnabled = !k.WindowFileName.empty();
+  if (CaptionChanged) CaptionChanged();
+}
+
+bool TFileCommands::AskSaveModified() {
+  BlankStatus();
+  fCtx.Host.ProcessEvents();
+  TModalResult answer = TModalResult::Yes;
+  while (Circuit().Modified && answer == TModalResult::Yes) {
+    {
+      TDialogScope dialog(fWindow);
+      answer =
+          fCtx.Host.MessageBox(TMsgDlgType::Warning, "\r\n" + fCtx.Msgs.Get(20), mbYesNoCancel);
+    }
+    if (answer == TModalResult::Yes) {
+      SaveAs();
+      // Whether that saved or not, the question is not asked again: the result tells.
+      answer = TModalResult::Cancel;
+    }
+  }
+  return !Circuit().Modified || answer == TModalResult::No;
+}
+
+void TFileCommands::SubmitLoad(const std::string& fileName, bool readOnly) {
+  fPendingLoad = MakeLoadInfo(fileName, readOnly, false, true, false);
+  Circuit().Worker.Submit(pjLoad);
+}
+
+void TFileCommands::New() {
+  if (UseNewWindows && !IsEmpty()) {
+    OpenInNewWindow("");
+    return;
+  }
+  if (AskSaveModified()) Circuit().Worker.Submit(pjClear);
+}
+
+void TFileCommands::Open() {
+  fWindow.StopClock();
+  BlankStatus();
+  if (!UseNewWindows && !AskSaveModified()) return;
+  const std::string ext = fCtx.Consts.FileExtension;
+  TFileDialogSpec spec;
+  spec.Title = fCtx.Msgs.Get(51);
+  spec.Filter = fCtx.Msgs.Get(52) + ext + "|*." + ext + fCtx.Msgs.Get(53);
+  spec.DefaultExt = ext;
+  spec.InitialDir = fCtx.Settings.LastFolder;
+  spec.ShowReadOnly = true;
+  spec.ReadOnly = OpenReadOnly;
+  bool chosen;
+  {
+    TDialogScope dialog(fWindow);
+    chosen = fCtx.Host.OpenFileDialog(spec);
+  }
+  if (!chosen || spec.FileName.empty()) return;
+  OpenReadOnly = spec.ReadOnly;
+  if (!UseNewWindows || IsEmpty())
+    SubmitLoad(spec.FileName, spec.ReadOnly);
+  else
+    OpenInNewWindow(spec.FileName);
+}
+
+void TFileCommands::Reload() {
+  fWindow.StopClock();
+  BlankStatus();
+  const std::string file = Circuit().WindowFileName;
+  if (!file.empty() && AskSaveModified()) SubmitLoad(file, OpenReadOnly);
+}
+
+void TFileCommands::OpenRecent(int index) {
+  BlankStatus();
+  const std::vector<std::string>& list = fWindow.RecentFiles;
+  if (index < 0 || index >= static_cast<int>(list.size())) return;
+  const std::string file = list[static_cast<std::size_t>(index)];
+  if (!file.empty() && AskSaveModified()) SubmitLoad(file, false);
+}
+
+bool TFileCommands::SaveUnder(const std::string& fileName, int statusMessage) {
+  THost& host = fCtx.Host;
+  host.SetStatusField(0, fCtx.Msgs.Get(statusMessage) + ExtractFileName(fileName) + " . . .");
+  host.RepaintStatusBar();
+  bool ok = false;
+  try {
+    ok = SaveToFile(Circuit(), fileName, false);
+  } catch (const std::exception& e) {
+    host.MessageBox(TMsgDlgType::Error, "\r\n" + std::string(e.what()), mbOK);
+  }
+  BlankStatus();
+  return ok;
+}
+
+void TFileCommands::Save() {
+  fWindow.StopClock();
+  BlankStatus();
+  if (!HasContent()) {
+    fCtx.Host.SetStatusField(0, fCtx.Msgs.Get(55));
+    return;
+  }
+  const std::string file = Circuit().WindowFileName;
+  if (file.empty()) {
+    SaveAs();
+    return;
+  }
+  SaveUnder(file, 54);
+  ReloadEnabled = ShowFileEnabled = !Circuit().WindowFileName.empty();
+  UpdateCaption();
+}
+
+bool TFileCommands::SaveAs() {
+  const std::string ext = fCtx.Consts.FileExtension;
+  // Each round is one choice of a name; another round only follows a Yes to the read-only
+  // question, so the user ends it.
+  for (;;) {
+    fWindow.StopClock();
+    BlankStatus();
+    if (!HasContent()) {
+      fCtx.Host.SetStatusField(0, fCtx.Msgs.Get(61));
+      return false;
+    }
+    TGUIDeviceLst& k = Circuit();
+    TFileDialogSpec spec;
+    spec.Title = fCtx.Msgs.Get(56);
+    spec.Filter = fCtx.Msgs.Get(57) + ext + "|*." + ext;
+    spec.DefaultExt = ext;
+    spec.InitialDir = fCtx.Settings.LastFolder;
+    spec.FileName =
+        k.WindowFileName.empty() ? fCtx.Consts.NewFileName + "." + ext : k.WindowFileName;
+    bool chosen;
+    {
+      TDialogScope dialog(fWindow);
+      chosen = fCtx.Host.SaveFileDialog(spec);
+    }
+    if (!chosen || spec.FileName.empty()) return false;
+    std::string file = spec.FileName;
+    if (!HasExtension(file)) file += "." + ext;
+    if (k.ReadOnly && !k.WindowFileName.empty() && SameTextIgnoringCase(file, k.WindowFileName)) {
+      TModalResult answer;
+      {
+        TDialogScope dialog(fWindow);
+        answer = fCtx.Host.MessageBox(TMsgDlgType::Information, "\r\n" + fCtx.Msgs.Get(58),
+                                      mbYesNoCancel);
+      }
+      if (answer == TModalResult::Yes) continue;
+      return false;
+    }
+    if (std::error_code ec; std::filesystem::exists(file, ec)) {
+      TModalResult answer;
+      {
+        TDialogScope dialog(fWindow);
+        answer =
+            fCtx.Host.MessageBox(TMsgDlgType::Confirmation,
+                                 fCtx.Msgs.Get(59) + CanonicalPath(file) + " ?", mbYesNoCancel);
+      }
+      if (answer != TModalResult::Yes) return false;
+    }
+    const bool saved = SaveUnder(file, 60);
+    UpdateCaption();
+    return saved && !Circuit().Modified;
+  }
+}
+
+void TFileCommands::OpenInNewWindow(const std::string& fileName) {
+  std::string file = fileName;
+  if (!file.empty()) {
+    if (!IsRegularFile(file)) {
+      fCtx.Host.MessageBox(TMsgDlgType::Error,
+                           "\r\n" + fCtx.Msgs.Get(21) + fileName + fCtx.Msgs.Get(3), mbOK);
+      return;
+    }
+    file = CanonicalPath(file);
+    if (ShowWindowWithFile && ShowWindowWithFile(file)) return;
+  }
+  // The file goes to the new instance as one argument ("" for an empty window), so names
+  // with blanks or quotes need no quoting.
+  RunCommand(fCtx, {Executable, file});
+}
+
+void TFileCommands::ShowFile() {
+  const std::string file = Circuit().WindowFileName;
+  if (!file.empty()) RunCommand(fCtx, EditorArguments(Editor, file));
+}
+
+void TFileCommands::ShowElementFile() {
+  const TCustomDevice* d = Circuit().Current;
+  if (!d || !d->IsMakro()) return;
+  const TMAKRO* m = static_cast<const TMAKRO*>(d);
+  // The file as found when the element was loaded, else the name it was stored with.
+  const std::string file =
+      m->Inner && !m->Inner->FileName.empty() ? m->Inner->FileName : m->FileName;
+  if (!file.empty()) RunCommand(fCtx, EditorArguments("notepad.exe", file));
+}
+
+void TFileCommands::OpenMakroFile(const TMAKRO& m) {
+  // An element whose file could not be read has no file of its inner circuit; its own file
+  // name is opened instead, so the user learns that the file is missing rather than getting
+  // an empty window.
+  std::string file = m.Inner ? m.Inner->FileName : std::string();
+  if (file.empty() && m.IsPlainMakro()) file = FindMakroFile(Circuit(), m.FileName);
+  if (file.empty() && m.IsPlainMakro()) file = m.FileName;
+  OpenInNewWindow(file);
+}
+
+void TFileCommands::OpenCurrentElement() {
+  const TCustomDevice* d = Circuit().Current;
+  if (d && d->IsMakro()) OpenMakroFile(*static_cast<const TMAKRO*>(d));
+}
+
+void TFileCommands::ApplicationActivated() {
+  if (fCtx.Closing) return;
+  THost& host = fCtx.Host;
+  try {
+    host.SetBusyCursor(false);
+    TGUIDeviceLst& k = Circuit();
+    fWindow.SetPasteEnabled(IsRegularFile(ClipboardFileName(k)));
+    host.SetBusyCursor(true);
+    const std::string name = ChangedFileName(k);
+    host.SetBusyCursor(false);
+    if (name.empty()) return;
+    host.ProcessEvents();
+    if (fCtx.Closing || fWindow.DialogOpen) return;
+    fWindow.StopClock();
+    bool reload = false;
+    {
+      TDialogScope dialog(fWindow);
+      if (!k.WindowFileName.empty()) {
+        reload = host.MessageBox(TMsgDlgType::Confirmation,
+                                 "\r\n" + fCtx.Msgs.Get(11) + name + " changed." + " Reload all?",
+                                 mbYesNoCancel) == TModalResult::Yes;
+      } else {
+        host.MessageBox(TMsgDlgType::Warning, "\r\n" + fCtx.Msgs.Get(10) + name + " changed.",
+                        mbOK);
+      }
+    }
+    // Answered once is enough: the same change is not asked about again at the next
+    // activation (closing this box activates the program once more).
+    AcknowledgeFileChange(k, name);
+    if (reload) Reload();
+  } catch (const std::exception& e) {
+    host.SetBusyCursor(false);
+    host.SetStatusField(0, e.what());
+  }
+}
+
+TFileMenuState TFileCommands::FileMenuOpened() {
+  fWindow.StopClock();
+  TFileMenuState state;
+  const std::vector<std::string>& list = fWindow.RecentFiles;
+  for (int i = 0; i < RecentFileCount; ++i) {
+    const std::string file =
+        i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
+    state.Captions[i] = RecentFileCaption(fCtx.Msgs, i, file);
+    state.Visible[i] = state.Captions[i].size() > 3 && !file.empty();
+    state.Enabled[i] = !SameTextIgnoringCase(file, Circuit().WindowFileName);
+  }
+  state.FileInfoEnabled = HasContent();
+  return state;
+}
+
+TCloseAnswer TFileCommands::CloseQuery() {
+  // A second request while the first one asks (events run under its box) is left to the
+  // first one to answer.
+  if (fInCloseQuery) return TCloseAnswer::Keep;
+  fWindow.StopClock();
+  TGUIDeviceLst& k = Circuit();
+  if (!fCtx.Closing) {
+    fInCloseQuery = true;
+    const bool agreed = AskSaveModified();
+    fInCloseQuery = false;
+    if (!agreed) return TCloseAnswer::Keep;
+    fCtx.Closing = true;
+    k.Worker.PendingJob = pjNone;
+    if (BeforeClose) BeforeClose();
+  }
+  // The window was asked from events a settle let run: freeing the circuit under it would
+  // pull the elements from beneath its passes. It stops at its next test; then close.
+  if (fCtx.fRunning) {
+    k.fJustClearing = true;
+    return TCloseAnswer::Wait;
+  }
+  return TCloseAnswer::Close;
+}
+
+bool TFileCommands::LoadNow(const std::string& fileName) {
+  const std::string problem = CircuitFileProblem(fCtx, fileName);
+  if (!problem.empty()) {
+    fCtx.Host.MessageBox(TMsgDlgType::Error, problem, mbOK);
+    return false;
+  }
+  const bool read = LoadFromFile(Circuit(), MakeLoadInfo(fileName, false, false, true, false));
+  UpdateCaption();
+  return read;
+}
+
+void TFileCommands::DefaultClear() {
+  TGUIDeviceLst& k = Circuit();
+  if (fCtx.Closing) return;
+  k.Clear();
+  UpdateStatusBar(k);
+  fWindow.SetUndoEnabled(false);
+  fWindow.SelectionChanged();
+  UpdateCaption();
+  if (!fCtx.Loading) fCtx.Host.SetStatusField(0, " ");
+  for (int i = 1; i < StatusFieldCount; ++i) fCtx.Host.SetStatusField(i, " ");
+}
+
+void TFileCommands::RunJob(TPendingJob job) {
+  switch (job) {
+    case pjDelete:
+      if (DeleteSelection)
+        DeleteSelection();
+      else
+        RemoveSelectedElements(Circuit());
+      break;
+    case pjClear:
+      if (ClearCircuit)
+        ClearCircuit();
+      else
+        DefaultClear();
+      break;
+    case pjLoad: {
+      const std::string problem = CircuitFileProblem(fCtx, fPendingLoad.FileName);
+      if (!problem.empty()) {
+        fCtx.Host.MessageBox(TMsgDlgType::Error, problem, mbOK);
+        break;
+      }
+      LoadFromFile(Circuit(), fPendingLoad);
+      UpdateCaption();
+      break;
+    }
+    case pjNone:
+      break;
+  }
+}
+
+}  // namespace qel
