@@ -75,6 +75,7 @@ void TFileCommands::UpdateCaption() {
 
 bool TFileCommands::AskSaveModified() {
   BlankStatus();
+  if (BringToFront) BringToFront();
   fCtx.Host.ProcessEvents();
   TModalResult answer = TModalResult::Yes;
   while (Circuit().Modified && answer == TModalResult::Yes) {
@@ -287,6 +288,7 @@ void TFileCommands::ApplicationActivated() {
     host.SetBusyCursor(false);
     if (name.empty()) return;
     host.ProcessEvents();
+    if (BringToFront) BringToFront();
     if (fCtx.Closing || fWindow.DialogOpen) return;
     fWindow.StopClock();
     bool reload = false;

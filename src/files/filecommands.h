@@ -55,6 +55,9 @@ class TFileCommands {
   std::function<bool(const std::string& file)> ShowWindowWithFile;
   // The caption or the file commands' states changed.
   std::function<void()> CaptionChanged;
+  // Brings the program to the front before it asks something (after an activation or from
+  // another instance's "Close all").
+  std::function<void()> BringToFront;
   // Job 2 and job 1 as the canvas does them; without them a plain clear and
   // RemoveSelectedElements run.
   std::function<void()> ClearCircuit;

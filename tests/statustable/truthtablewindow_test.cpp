@@ -9,7 +9,9 @@
 #include "core/clamppanel.h"
 #include "core/clampvalue.h"
 #include "platform/recordingpainter.h"
+#include "session.h"
 #include "statustable/truthtablecommands.h"
+#include "tempdir.h"
 #include "world.h"
 
 namespace qel::test {
@@ -221,6 +223,30 @@ TEST(TruthTableWindow, TheGateTablesEmptyColumnIsASingleLine) {
     left |= call.find("Line 100,0,100,16") != std::string::npos;
   }
   EXPECT_TRUE(bottom && left);
+}
+
+TEST(TruthTableWindow, TheFourBitAdderSampleCopiesAsItsGoldenTable) {
+  const char* data = std::getenv("QEL_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  const std::string root = std::string(data) + "/../../";
+  TSession s;
+  ASSERT_TRUE(s.Open(root + "samples/adder4.qel"));
+  TFormTruthTable form(s.Ctx, s.Window);
+  ASSERT_TRUE(ShowCircuitStatusTable(s.Circuit(), form));
+  EXPECT_EQ(form.Table.Caption, " Statustable adder4.qel");
+  std::string golden;
+  for (char c : TTempDir::ReadPath(std::string(data) + "/cli/adder4.table")) {
+    if (c == '\n') golden += '\r';
+    golden += c;
+  }
+  EXPECT_EQ(form.CopyText(), golden);
+  // Sorted by the sum, largest first; the first row applied gives that sum.
+  const int sumCol = s.Circuit().InputPanel->ClampCount() + 1;
+  EXPECT_FALSE(form.RightClick(sumCol, 0));
+  form.LeftClick(0, 1);
+  form.SetInput();
+  EXPECT_EQ(s.Circuit().OutputPanel->ReadValue(), form.Table.Cell(sumCol, 1).Value);
+  EXPECT_EQ(form.Table.Cell(sumCol, 1).Value, 0x1F);
 }
 
 }  // namespace
