@@ -39,6 +39,14 @@ class TDialogScope {
   TWindowHooks& fHooks;
 };
 
+// The open and save dialogs start in the folder last used, else in the project folder.
+std::string DialogFolder(const TSettings& settings) {
+  std::error_code ec;
+  for (const std::string* folder : {&settings.LastFolder, &settings.ProjectPath})
+    if (!folder->empty() && std::filesystem::is_directory(*folder, ec)) return *folder;
+  return "";
+}
+
 bool HasExtension(const std::string& path) {
   const std::string name = ExtractFileName(path);
   const auto dot = name.find_last_of('.');
@@ -115,7 +123,7 @@ void TFileCommands::Open() {
   spec.Title = fCtx.Msgs.Get(51);
   spec.Filter = fCtx.Msgs.Get(52) + ext + "|*." + ext + fCtx.Msgs.Get(53);
   spec.DefaultExt = ext;
-  spec.InitialDir = fCtx.Settings.LastFolder;
+  spec.InitialDir = DialogFolder(fCtx.Settings);
   spec.ShowReadOnly = true;
   spec.ReadOnly = OpenReadOnly;
   bool chosen;
@@ -193,7 +201,7 @@ bool TFileCommands::SaveAs() {
     spec.Title = fCtx.Msgs.Get(56);
     spec.Filter = fCtx.Msgs.Get(57) + ext + "|*." + ext;
     spec.DefaultExt = ext;
-    spec.InitialDir = fCtx.Settings.LastFolder;
+    spec.InitialDir = DialogFolder(fCtx.Settings);
     spec.FileName =
         k.WindowFileName.empty() ? fCtx.Consts.NewFileName + "." + ext : k.WindowFileName;
     bool chosen;

@@ -178,10 +178,14 @@ TEST(FileCommands, OpenShowsTheReadOnlyBoxAndLoadsAsAJob) {
   TFileSession maker;
   const std::string file = maker.SaveAndCircuit("a.qel");
   TFileSession s;
+  s.Ctx.Settings.LastFolder = maker.Dir.File("gone/");
+  s.Ctx.Settings.ProjectPath = maker.Dir.Path;
   s.Host.FileAnswers.push_back(file);
   s.Files().Open();
   ASSERT_EQ(s.Host.FileDialogs.size(), 1u);
   EXPECT_TRUE(s.Host.FileDialogs[0].ShowReadOnly);
+  // The last folder is gone: the dialog starts in the project folder.
+  EXPECT_EQ(s.Host.FileDialogs[0].InitialDir, maker.Dir.Path);
   EXPECT_EQ(s.Host.FileDialogs[0].Title, "Open qelDefinitionFile");
   EXPECT_EQ(s.Host.FileDialogs[0].Filter, "qelDefinitionFiles *.qel|*.qel|All Files *.*|*.*");
   EXPECT_EQ(s.Circuit().Count(), 0);  // not yet: the worker loads
