@@ -7,6 +7,7 @@
 #include "editor/circuitwindow.h"
 #include "files/filecommands.h"
 #include "files/recentfiles.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 
 namespace qel {
@@ -26,11 +27,12 @@ bool IsCommandLineSwitch(const std::string& arg) {
 
 std::string CommandLineFile(const std::string& arg, const std::string& extension) {
   if (arg.empty()) return "";
-  if (Exists(arg)) return arg;
+  if (IsRegularFile(arg)) return arg;
   const std::string name = ExtractFileName(arg);
   const bool hasExtension = ExtractFileStem(name) != name;
-  if (!hasExtension && Exists(arg + "." + extension)) return arg + "." + extension;
-  return "";
+  if (!hasExtension && IsRegularFile(arg + "." + extension)) return arg + "." + extension;
+  // A folder or the like: the load says why it cannot be read.
+  return Exists(arg) ? arg : "";
 }
 
 void ApplyCommandLine(TFileCommands& files, const std::vector<std::string>& args) {

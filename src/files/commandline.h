@@ -13,8 +13,9 @@ class TFileCommands;
 // other '/' and names nothing that exists (absolute paths start with '/' as well).
 bool IsCommandLineSwitch(const std::string& arg);
 
-// The file argument 1 names: itself when it exists, else with ".qel" added when it has no
-// extension and that file exists; "" when there is none.
+// The file argument 1 names: itself when it is a file, else with ".qel" added when it has no
+// extension and that file exists, else itself when it exists as something else (a folder,
+// which the load refuses with a reason); "" when there is none.
 std::string CommandLineFile(const std::string& arg, const std::string& extension);
 
 // Applies the arguments after the program name: the log switch, then the start-up file, read

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "files/filecommands.h"
 #include "session.h"
 
@@ -69,6 +71,16 @@ TEST(CommandLine, AbsolutePathsAreFilesNotSwitches) {
       s.Dir.Write("half.qel", "[general]\nelements=1\n[dev0]\ntype=1\nid=0\n[in]\nx0=\n");
   ApplyCommandLine(*s.Window.Files, {file.substr(0, file.size() - 4)});
   EXPECT_EQ(s.Circuit().Count(), 1);
+}
+
+TEST(CommandLine, AFolderOfTheSameNameDoesNotHideTheFile) {
+  TSession s;
+  s.Dir.Write("adder.qel", "[general]\nelements=1\n[dev0]\ntype=3\nid=0\n[in]\nx0=\n");
+  std::filesystem::create_directory(s.Dir.File("adder"));
+  EXPECT_EQ(CommandLineFile(s.Dir.File("adder"), "qel"), s.Dir.File("adder.qel"));
+  ApplyCommandLine(*s.Window.Files, {s.Dir.File("adder")});
+  EXPECT_EQ(s.Circuit().Count(), 1);
+  EXPECT_TRUE(s.Host.Messages.empty());
 }
 
 TEST(CommandLine, AStartUpFileThatIsNoCircuitSaysWhy) {
