@@ -47,6 +47,8 @@ class TWindowHooks {
   virtual void RestartClock() {}
   // The circuit area is hidden during a load and shown again after it.
   virtual void SetCanvasVisible(bool visible) { (void)visible; }
+  // The modified mark, the file name or the read-only mark changed: caption and file commands.
+  virtual void UpdateCaption() {}
 };
 
 }  // namespace qel

@@ -1,8 +1,8 @@
 #include "editor/circuitwindow.h"
 
-#include <algorithm>
-
 #include "core/appcontext.h"
+#include "files/filecommands.h"
+#include "files/recentfiles.h"
 
 namespace qel {
 
@@ -12,19 +12,38 @@ TCircuitWindow::TCircuitWindow(TAppContext& ctx) : Ctx(ctx), Area(nullptr, TCont
   Circuit = std::make_unique<TGUIDeviceLst>(ctx, &Area, *this);
   Inputs = std::make_unique<TInputWords>(ctx, *Circuit, *this);
   Clock = std::make_unique<TClock>(ctx, *Circuit, *Inputs);
+  Files = std::make_unique<TFileCommands>(*this);
+  Circuit->Worker.RunJob = [this](TPendingJob job) { Files->RunJob(job); };
 }
 
 TCircuitWindow::~TCircuitWindow() {
+  Circuit->Worker.RunJob = nullptr;
+  Files.reset();
   Clock.reset();
   Inputs.reset();
   Circuit.reset();
 }
 
 void TCircuitWindow::AddRecentFile(const std::string& fileName) {
-  RecentFiles.erase(std::remove(RecentFiles.begin(), RecentFiles.end(), fileName),
-                    RecentFiles.end());
-  RecentFiles.insert(RecentFiles.begin(), fileName);
-  if (RecentFiles.size() > 4) RecentFiles.resize(4);
+  AddToRecentFiles(RecentFiles, fileName);
+}
+
+void TCircuitWindow::FileLoaded(const std::string& fileName) {
+  AddRecentFile(fileName);
+  UpdateCaption();
+}
+
+void TCircuitWindow::FileSaved(const std::string& fileName) {
+  AddRecentFile(fileName);
+  UpdateCaption();
+}
+
+void TCircuitWindow::SaveAs() {
+  if (Files) Files->SaveAs();
+}
+
+void TCircuitWindow::UpdateCaption() {
+  if (Files) Files->UpdateCaption();
 }
 
 }  // namespace qel

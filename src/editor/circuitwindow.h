@@ -16,6 +16,7 @@
 namespace qel {
 
 class TAppContext;
+class TFileCommands;
 
 class TCircuitWindow : public TWindowHooks {
  public:
@@ -28,13 +29,16 @@ class TCircuitWindow : public TWindowHooks {
   void RestoreClock(int clockSpeed) override { Clock->RestoreFromFile(clockSpeed); }
   int CanvasWidth() const override { return Area.Width; }
   int CanvasHeight() const override { return Area.Height; }
-  void FileLoaded(const std::string& fileName) override { AddRecentFile(fileName); }
-  void FileSaved(const std::string& fileName) override { AddRecentFile(fileName); }
+  void FileLoaded(const std::string& fileName) override;
+  void FileSaved(const std::string& fileName) override;
+  void SaveAs() override;
+  void UpdateCaption() override;
   void SetUndoEnabled(bool enabled) override { UndoEnabled = enabled; }
   void SetPasteEnabled(bool enabled) override { PasteEnabled = enabled; }
   void SetDialogOpen(bool open) override { DialogOpen = open; }
 
-  // The recent-file list, newest first, four entries at most.
+  // The recent-file list, newest first, four entries at most; a file listed already swaps
+  // places with the first entry.
   void AddRecentFile(const std::string& fileName);
 
   TAppContext& Ctx;
@@ -43,6 +47,8 @@ class TCircuitWindow : public TWindowHooks {
   std::unique_ptr<TGUIDeviceLst> Circuit;
   std::unique_ptr<TInputWords> Inputs;
   std::unique_ptr<TClock> Clock;
+  // The File menu, the caption and the close query.
+  std::unique_ptr<TFileCommands> Files;
   std::vector<std::string> RecentFiles;
   bool UndoEnabled = false;
   bool PasteEnabled = false;

@@ -1,0 +1,75 @@
+// The status table window with the largest table it shows (16 inputs, 65,536 rows): sorting
+// by a column as a header click does, and the text "Copy" puts on the clipboard.
+
+#include <benchmark/benchmark.h>
+
+#include "core/appcontext.h"
+#include "core/windowhooks.h"
+#include "platform/numtext.h"
+#include "platform/scriptedhost.h"
+#include "statustable/truthtablewindow.h"
+
+namespace {
+
+using namespace qel;
+
+// The table of a 16-input, 16-output circuit whose output is a scrambled input.
+void Fill(TStatusTable& t) {
+  const int n = 16, m = 16, rows = 1 << n;
+  t.Resize(n + m + 2, rows + 1);
+  t.Cell(0, 0).Value = 1;
+  t.Cell(n + 1, 0).Value = 1;
+  for (int c = 0; c < rows; ++c) {
+    const auto out = static_cast<std::uint32_t>((c * 40503u) & 0xFFFF);
+    t.Cell(0, c + 1) = {HexText(static_cast<std::uint32_t>(c), 4) + "h", c};
+    for (int b = 0; b < n; ++b) t.Cell(b + 1, c + 1).Text = (c >> (n - 1 - b)) & 1 ? "1" : "0";
+    t.Cell(n + 1, c + 1) = {HexText(out, 4) + "h", static_cast<std::int32_t>(out)};
+    for (int b = 0; b < m; ++b)
+      t.Cell(n + 2 + b, c + 1).Text = (out >> (m - 1 - b)) & 1 ? "1" : "0";
+  }
+}
+
+void BM_SortLargestTableByOutputValue(benchmark::State& state) {
+  TScriptedHost host;
+  TAppContext ctx(host);
+  TWindowHooks hooks;
+  TFormTruthTable form(ctx, hooks);
+  Fill(form.Table);
+  bool ascending = true;
+  for (auto _ : state) {
+    form.Sort(17, ascending);
+    ascending = !ascending;
+  }
+  state.SetItemsProcessed(state.iterations() * 65536);
+}
+BENCHMARK(BM_SortLargestTableByOutputValue)->Unit(benchmark::kMillisecond);
+
+void BM_SortLargestTableByABitColumn(benchmark::State& state) {
+  TScriptedHost host;
+  TAppContext ctx(host);
+  TWindowHooks hooks;
+  TFormTruthTable form(ctx, hooks);
+  Fill(form.Table);
+  bool ascending = true;
+  for (auto _ : state) {
+    form.Sort(20, ascending);
+    ascending = !ascending;
+  }
+  state.SetItemsProcessed(state.iterations() * 65536);
+}
+BENCHMARK(BM_SortLargestTableByABitColumn)->Unit(benchmark::kMillisecond);
+
+void BM_CopyLargestTable(benchmark::State& state) {
+  TScriptedHost host;
+  TAppContext ctx(host);
+  TWindowHooks hooks;
+  TFormTruthTable form(ctx, hooks);
+  Fill(form.Table);
+  for (auto _ : state) benchmark::DoNotOptimize(form.CopyText());
+  state.SetItemsProcessed(state.iterations() * 65536);
+}
+BENCHMARK(BM_CopyLargestTable)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
