@@ -29,35 +29,22 @@ void Fill(TStatusTable& t) {
   }
 }
 
-void BM_SortLargestTableByOutputValue(benchmark::State& state) {
+// Sorting by column 17 (the output value, an integer) or column 20 (a bit column, text).
+void BM_SortLargestTable(benchmark::State& state) {
   TScriptedHost host;
   TAppContext ctx(host);
   TWindowHooks hooks;
   TFormTruthTable form(ctx, hooks);
   Fill(form.Table);
+  const int column = static_cast<int>(state.range(0));
   bool ascending = true;
   for (auto _ : state) {
-    form.Sort(17, ascending);
+    form.Sort(column, ascending);
     ascending = !ascending;
   }
   state.SetItemsProcessed(state.iterations() * 65536);
 }
-BENCHMARK(BM_SortLargestTableByOutputValue)->Unit(benchmark::kMillisecond);
-
-void BM_SortLargestTableByABitColumn(benchmark::State& state) {
-  TScriptedHost host;
-  TAppContext ctx(host);
-  TWindowHooks hooks;
-  TFormTruthTable form(ctx, hooks);
-  Fill(form.Table);
-  bool ascending = true;
-  for (auto _ : state) {
-    form.Sort(20, ascending);
-    ascending = !ascending;
-  }
-  state.SetItemsProcessed(state.iterations() * 65536);
-}
-BENCHMARK(BM_SortLargestTableByABitColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortLargestTable)->ArgName("column")->Arg(17)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_CopyLargestTable(benchmark::State& state) {
   TScriptedHost host;
