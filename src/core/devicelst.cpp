@@ -27,6 +27,7 @@ TDeviceLst::TDeviceLst(TAppContext& ctx, TControl* parent, bool shown)
 
 TDeviceLst::~TDeviceLst() {
   ++Ctx.FreeCount;
+  Ctx.StructureChanged();
   fJustClearing = true;
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
@@ -51,6 +52,7 @@ TDeviceLst::TGateInputs TDeviceLst::GateInputsOf(TCustomDevice* device) {
 }
 
 void TDeviceLst::Add(TCustomDevice* device) {
+  Ctx.StructureChanged();
   fItems.push_back(device);
   fGateInputs.push_back(GateInputsOf(device));
 }
@@ -58,6 +60,7 @@ void TDeviceLst::Add(TCustomDevice* device) {
 void TDeviceLst::Move(TCustomDevice* device, int index) {
   int from = IndexOf(device);
   if (from < 0) return;
+  Ctx.StructureChanged();
   index = std::clamp(index, 0, Count() - 1);
   fItems.erase(fItems.begin() + from);
   fItems.insert(fItems.begin() + index, device);
@@ -77,6 +80,7 @@ void TDeviceLst::Delete(TCustomDevice* device) {
 // freed clamp.
 void TDeviceLst::FreeDevice(TCustomDevice* device) {
   ++Ctx.FreeCount;
+  Ctx.StructureChanged();
   if (!Ctx.Closing) {
     if (TNOR* g = device->AsGate()) {
       RemoveReferences(g->Out);
@@ -90,6 +94,7 @@ void TDeviceLst::FreeDevice(TCustomDevice* device) {
 
 void TDeviceLst::Clear() {
   ++Ctx.FreeCount;
+  Ctx.StructureChanged();
   fJustClearing = true;
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
@@ -124,6 +129,7 @@ void TDeviceLst::RemoveReferences(TClamp* c) {
   auto unhook = [&](TClamp* reader) {
     if (reader->ParkedSource == c) reader->ParkedSource = nullptr;
     if (reader->Source != c) return;
+    Ctx.StructureChanged();
     reader->Source = nullptr;
     reader->ParkedSource = nullptr;
     SetValue(reader, LOW);

@@ -1,0 +1,373 @@
+#include "core/fastengine.h"
+
+#include <bit>
+#include <climits>
+
+#include "core/appcontext.h"
+#include "core/clamp.h"
+#include "core/clamppanel.h"
+#include "core/clampvalue.h"
+#include "core/devicelst.h"
+#include "core/makro.h"
+#include "core/nor.h"
+#include "core/single.h"
+
+namespace qel {
+
+namespace {
+
+// The clamp whose Value GetValue(c) returns, or null when c reads through a ring of single
+// clamps (always LOW). Walks the chain exactly as GetValueThroughSingles does.
+TClamp* LevelSource(TClamp* c) {
+  const TSingle* s = c->SingleOwner;
+  if (!s) return c;
+  TClamp* x0 = s->InClamp();
+  const TClamp* slow = x0;
+  for (unsigned step = 0;; ++step) {
+    TClamp* src = x0->Source;
+    if (!src) return x0;
+    const TSingle* next = src->SingleOwner;
+    if (!next) return src;
+    x0 = next->InClamp();
+    if (step & 1u) slow = slow->Source->SingleOwner->InClamp();
+    if (x0 == slow) return nullptr;
+  }
+}
+
+// Driver() without its log entry (the engine does not run while the log is on).
+TClamp* DriverOf(const TClamp* c) {
+  if (!c->IsInput) return nullptr;
+  return c->SingleOwner ? c->SingleOwner->InClamp()->Source : c->Source;
+}
+
+bool Contains(const std::vector<TClamp*>& v, const TClamp* c) {
+  for (const TClamp* x : v)
+    if (x == c) return true;
+  return false;
+}
+
+}  // namespace
+
+void TFastEngine::TBits::Reset(std::size_t n) {
+  Words.assign((n + 63) / 64, 0);
+  Summary.assign((Words.size() + 63) / 64, 0);
+}
+
+std::size_t TFastEngine::TBits::NextWord(std::size_t w) const {
+  std::size_t s = w >> 6;
+  if (s >= Summary.size()) return None;
+  std::uint64_t bits = Summary[s] & (~std::uint64_t{0} << (w & 63));
+  while (!bits) {
+    if (++s >= Summary.size()) return None;
+    bits = Summary[s];
+  }
+  return (s << 6) + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+std::size_t TFastEngine::TBits::Next(std::size_t i) const {
+  std::size_t w = i >> 6;
+  if (w >= Words.size()) return None;
+  const std::uint64_t bits = Words[w] & (~std::uint64_t{0} << (i & 63));
+  if (bits) return (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
+  w = NextWord(w + 1);
+  if (w == None) return None;
+  return (w << 6) + static_cast<std::size_t>(std::countr_zero(Words[w]));
+}
+
+TFastEngine::TFastEngine(TAppContext& ctx) : fCtx(ctx) {}
+
+void TFastEngine::Begin(TDeviceLst& root) noexcept {
+  if (&root != fRoot || fCtx.StructureVersion != fVersion || fCtx.FreeCount != fFreeCount ||
+      fCtx.LiveEpoch != fEpoch)
+    Rebuild(root);
+}
+
+std::int32_t TFastEngine::Slot(TClamp* c) {
+  if (c->EngineEpoch == fEpoch) return c->EngineSlot;
+  const auto slot = static_cast<std::int32_t>(fSelfOp.size());
+  c->EngineEpoch = fEpoch;
+  c->EngineSlot = slot;
+  fSelfOp.push_back(-1);
+  fGateOfSlot.push_back(-1);
+  fSlotFlags.push_back(0);
+  return slot;
+}
+
+void TFastEngine::AddOp(TClamp* target, TClamp* from) {
+  const auto op = static_cast<std::int32_t>(fOps.size());
+  fOps.push_back({target, from});
+  fSelfOp[static_cast<std::size_t>(Slot(target))] = op;
+  if (TClamp* dep = LevelSource(from)) fDepPairs.emplace_back(Slot(dep), op);
+}
+
+// Mirrors the reference fetch walk: the op order is the order in which it visits readers.
+std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches) {
+  const auto ci = static_cast<std::int32_t>(fCircuits.size());
+  fCircuits.emplace_back();
+  fCircuits.back().K = &k;
+  std::vector<std::int32_t> gateAt(static_cast<std::size_t>(k.Count()), -1);
+  std::vector<TMacro> macros;
+  std::vector<TClamp*> xs, ys;
+  TClampPanel& in = *k.InputPanel;
+  for (int i = 0; i < in.ClampCount(); ++i) {
+    TClamp* x = in.Clamp(i);
+    xs.push_back(x);
+    const std::int32_t s = Slot(x);
+    if (fetches && !k.Shown && x->Source) {
+      Count(s);
+      AddOp(x, x->Source);
+    }
+  }
+  for (int i = 0; i < k.Count(); ++i) {
+    TCustomDevice* d = k.Item(i);
+    if (TNOR* g = d->AsGate()) {
+      const auto gid = static_cast<std::int32_t>(fGates.size());
+      const std::int32_t s0 = Slot(g->In0);
+      const std::int32_t s1 = Slot(g->In1);
+      Slot(g->Out);
+      fGates.push_back({g, ci, i, s0, s1});
+      gateAt[static_cast<std::size_t>(i)] = gid;
+      Count(s0);
+      Count(s1);
+      fGateOfSlot[static_cast<std::size_t>(s0)] = gid;
+      fGateOfSlot[static_cast<std::size_t>(s1)] = gid;
+      if (fetches) {
+        if (g->In0->Source) AddOp(g->In0, g->In0->Source);
+        if (g->In1->Source) AddOp(g->In1, g->In1->Source);
+      }
+      if (g->In0->Source) fReaderPairs.emplace_back(g->In0->Source, gid);
+      if (g->In1->Source && g->In1->Source != g->In0->Source)
+        fReaderPairs.emplace_back(g->In1->Source, gid);
+    } else if (TMAKRO* m = d->AsMakro()) {
+      std::int32_t child;
+      if (m->IsSingle()) {
+        TSingle* s = static_cast<TSingle*>(m);
+        TClamp* x0 = s->InClamp();
+        Count(Slot(x0));
+        if (fetches) {
+          if (x0->Source) AddOp(x0, x0->Source);
+          AddOp(s->OutClamp(), x0);
+        }
+        // The fetch pass does not walk into a single clamp; the evaluation pass does.
+        child = BuildCircuit(*m->Inner, false);
+      } else {
+        child = BuildCircuit(*m->Inner, fetches);
+      }
+      const auto begin = static_cast<std::int32_t>(fMacroDrivers.size());
+      TClampPanel& mi = *m->Inner->InputPanel;
+      for (int c = 0; c < mi.ClampCount(); ++c) fMacroDrivers.push_back(DriverOf(mi.Clamp(c)));
+      macros.push_back({i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size())});
+    }
+  }
+  TClampPanel& out = *k.OutputPanel;
+  for (int i = 0; i < out.ClampCount(); ++i) {
+    TClamp* y = out.Clamp(i);
+    Slot(y);
+    if (!y->Source) continue;
+    ys.push_back(y);
+    if (fetches) AddOp(y, y->Source);
+  }
+  TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
+  c.Pending.Reset(gateAt.size());
+  c.GateAt = std::move(gateAt);
+  c.Macros = std::move(macros);
+  c.X = std::move(xs);
+  c.YSrc = std::move(ys);
+  return ci;
+}
+
+void TFastEngine::Rebuild(TDeviceLst& root) {
+  // A fresh epoch: clamps stamped by earlier builds are strangers to this one.
+  if (++fEpoch == TAppContext::NoEpoch || fEpoch == 0) fEpoch = 1;
+  fCtx.LiveEpoch = TAppContext::NoEpoch;
+  fOps.clear();
+  fGates.clear();
+  fCircuits.clear();
+  fMacroDrivers.clear();
+  fSelfOp.clear();
+  fGateOfSlot.clear();
+  fSlotFlags.clear();
+  fDepPairs.clear();
+  fReaderPairs.clear();
+  BuildCircuit(root, true);
+
+  // Compressed reader lists, by slot.
+  auto compress = [this](auto& pairs, std::vector<std::int32_t>& begin,
+                         std::vector<std::int32_t>& items, auto slotOf) {
+    begin.assign(fSelfOp.size() + 1, 0);
+    for (const auto& p : pairs) ++begin[static_cast<std::size_t>(slotOf(p.first)) + 1];
+    for (std::size_t s = 1; s < begin.size(); ++s) begin[s] += begin[s - 1];
+    items.assign(pairs.size(), 0);
+    std::vector<std::int32_t> fill(begin.begin(), begin.end() - 1);
+    for (const auto& p : pairs)
+      items[static_cast<std::size_t>(fill[static_cast<std::size_t>(slotOf(p.first))]++)] = p.second;
+  };
+  // Sources outside the tree get slots too, so their changes reach their readers.
+  for (auto& p : fReaderPairs) Slot(p.first);
+  compress(fDepPairs, fDepBegin, fDepOps, [](std::int32_t s) { return s; });
+  compress(fReaderPairs, fReaderBegin, fReaderGates, [](TClamp* c) { return c->EngineSlot; });
+
+  fMismatch = 0;
+  for (std::size_t s = 0; s < fSlotFlags.size(); ++s) fSlotFlags[s] &= fsCounted;
+  auto sync = [this](TClamp* c) {
+    const std::int32_t s = c->EngineSlot;
+    if (fSlotFlags[static_cast<std::size_t>(s)] & fsCounted) SyncMismatch(s, c);
+  };
+  for (TCircuit& c : fCircuits) {
+    for (TClamp* x : c.X) sync(x);
+    for (std::int32_t g : c.GateAt)
+      if (g >= 0) {
+        sync(fGates[static_cast<std::size_t>(g)].G->In0);
+        sync(fGates[static_cast<std::size_t>(g)].G->In1);
+      }
+  }
+  for (const TOp& op : fOps) sync(op.Target);  // single clamp inputs
+  // The first fetch after a build visits every reader, as the reference does.
+  fDirty.Reset(fOps.size());
+  for (std::size_t i = 0; i < fOps.size(); ++i) fDirty.Set(i);
+  fCurOp = -1;
+
+  fRoot = &root;
+  fVersion = fCtx.StructureVersion;
+  fFreeCount = fCtx.FreeCount;
+  fCtx.LiveEpoch = fEpoch;
+}
+
+void TFastEngine::SyncMismatch(std::int32_t slot, const TClamp* c) {
+  const auto s = static_cast<std::size_t>(slot);
+  const bool mismatch = c->Value != c->PrevValue;
+  if (mismatch == ((fSlotFlags[s] & fsMismatch) != 0)) return;
+  fSlotFlags[s] ^= fsMismatch;
+  fMismatch += mismatch ? 1 : -1;
+  const std::int32_t gid = fGateOfSlot[s];
+  if (gid < 0) return;
+  const TGate& g = fGates[static_cast<std::size_t>(gid)];
+  TBits& pending = fCircuits[static_cast<std::size_t>(g.Circuit)].Pending;
+  const bool any = ((fSlotFlags[static_cast<std::size_t>(g.In0Slot)] |
+                     fSlotFlags[static_cast<std::size_t>(g.In1Slot)]) &
+                    fsMismatch) != 0;
+  if (any)
+    pending.Set(static_cast<std::size_t>(g.Pos));
+  else
+    pending.Clear(static_cast<std::size_t>(g.Pos));
+}
+
+void TFastEngine::ClampChanged(const TClamp* c) noexcept {
+  const auto s = static_cast<std::size_t>(c->EngineSlot);
+  for (std::int32_t i = fDepBegin[s]; i < fDepBegin[s + 1]; ++i)
+    Mark(fDepOps[static_cast<std::size_t>(i)]);
+  // Changed by something other than its own op: the op must bring it back to its driver.
+  const std::int32_t self = fSelfOp[s];
+  if (self >= 0 && self != fCurOp) Mark(self);
+  if (fSlotFlags[s] & fsCounted) SyncMismatch(c->EngineSlot, c);
+}
+
+void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
+  SyncMismatch(g->In0->EngineSlot, g->In0);
+  SyncMismatch(g->In1->EngineSlot, g->In1);
+}
+
+bool TFastEngine::Unwound() const { return fCtx.FreeCount != fCtx.SettleFreeMark; }
+
+void TFastEngine::EventsMaybe() {
+  const auto mask = static_cast<std::uint32_t>(fCtx.EventMask);
+  if ((++fEventTick & mask) == mask) fCtx.LetEventsRun();
+}
+
+bool TFastEngine::FetchInputs() noexcept {
+  // Events let run by the last pass may have rewired the circuit without freeing anything:
+  // continue on a fresh build, whose first fetch walks every reader as the reference would.
+  Begin(*fRoot);
+  for (std::size_t i = fDirty.Next(0); i != TBits::None; i = fDirty.Next(i + 1)) {
+    fDirty.Clear(i);
+    fCurOp = static_cast<std::int32_t>(i);
+    const TOp& op = fOps[i];
+    SetValue(op.Target, GetValue(op.From));
+    EventsMaybe();
+    // After an unwind the ops may point at freed clamps: stop before touching another.
+    if (Unwound() || fRoot->fJustClearing) break;
+  }
+  fCurOp = -1;
+  return fMismatch > 0;
+}
+
+void TFastEngine::EvaluateGate(TGate& g) {
+  Evaluate(g.G);  // reports the stored PrevValues back through PrevValuesStored
+  EventsMaybe();
+}
+
+void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start) {
+  if (EvaluateCircuit(m.Child)) changed = true;
+  if (Unwound()) return;
+  bool readsGroup = false;
+  for (std::int32_t d = m.DriverBegin; d < m.DriverEnd && !readsGroup && !c.Seen.empty(); ++d) {
+    const TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)];
+    readsGroup = driver && Contains(c.Seen, driver);
+  }
+  if ((!changed || readsGroup) && EvaluateCircuit(m.Child) && !Unwound() && c.Seen.empty()) {
+    for (std::int32_t d = m.DriverBegin; d < m.DriverEnd; ++d)
+      if (TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)]) c.Seen.push_back(driver);
+    changed = true;
+    start = m.Pos;
+  }
+  EventsMaybe();
+}
+
+// The reference walks every element; here the group is found from the pending set and the
+// readers of its drivers. Gates of one circuit level and inner passes of its macro elements
+// touch disjoint state during an evaluation pass (no reader is fetched in it), so evaluating
+// the group's gates after the macro elements gives the same levels as the interleaved walk.
+bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
+  TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
+  c.Seen.clear();
+  bool changed = false;
+  std::int32_t start = -1;
+  std::size_t mi = 0;
+  while (!changed) {
+    const std::size_t gp = c.Pending.Next(0);
+    const int mp = mi < c.Macros.size() ? c.Macros[mi].Pos : INT_MAX;
+    if (gp != TBits::None && static_cast<int>(gp) < mp) {
+      TGate& g = fGates[static_cast<std::size_t>(c.GateAt[gp])];
+      EvaluateGate(g);
+      if (TClamp* d = DriverOf(g.G->In0)) c.Seen.push_back(d);
+      TClamp* d1 = DriverOf(g.G->In1);
+      if (d1 && (c.Seen.empty() || c.Seen[0] != d1)) c.Seen.push_back(d1);
+      changed = true;
+      start = g.Pos;
+      break;
+    }
+    if (mi >= c.Macros.size()) break;
+    MacroStep(c, c.Macros[mi++], changed, start);
+    if (Unwound()) return changed;
+  }
+  for (; mi < c.Macros.size(); ++mi) {
+    MacroStep(c, c.Macros[mi], changed, start);
+    if (Unwound()) return changed;
+  }
+  for (std::size_t d = 0; d < c.Seen.size(); ++d) {
+    const TClamp* driver = c.Seen[d];
+    if (driver->EngineEpoch != fEpoch) continue;  // read by no gate
+    const auto s = static_cast<std::size_t>(driver->EngineSlot);
+    for (std::int32_t r = fReaderBegin[s]; r < fReaderBegin[s + 1]; ++r) {
+      TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
+      if (g.Circuit == ci && g.Pos > start && c.Pending.Test(static_cast<std::size_t>(g.Pos)))
+        EvaluateGate(g);
+      if (Unwound()) return changed;
+    }
+  }
+  TDeviceLst& k = *c.K;
+  if (!k.Shown)
+    for (TClamp* y : c.YSrc) SetValue(y, GetValue(y->Source));
+  for (TClamp* x : c.X) {
+    if (x->PrevValue == x->Value) continue;
+    x->PrevValue = x->Value;
+    if (fSlotFlags[static_cast<std::size_t>(x->EngineSlot)] & fsCounted)
+      SyncMismatch(x->EngineSlot, x);
+  }
+  if (changed) ++k.PassCount;
+  return changed;
+}
+
+bool TFastEngine::EvaluatePass() noexcept { return EvaluateCircuit(0); }
+
+}  // namespace qel
