@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -73,7 +74,11 @@ bool ResolveStartFile(const std::string& arg, const TAppContext& ctx, std::strin
 }
 
 struct TSession {
-  TSession() : Ctx(Host), Window(Ctx) { Host.EchoMessages = true; }
+  TSession() : Ctx(Host), Window(Ctx) {
+    Host.EchoMessages = true;
+    // For benchmarks and comparisons: the pass-by-pass reference engine, same results.
+    Ctx.UseReferenceEngine = std::getenv("QEL_REFERENCE_ENGINE") != nullptr;
+  }
   // Loads FILE into the window's circuit as the desktop program loads its start-up file.
   bool Load(const std::string& arg) {
     std::string file;

@@ -196,9 +196,14 @@ int MaxFanOut(TDeviceLst& k, bool nested) {
 }  // namespace
 
 int TDeviceLst::ComputeFanOut() {
+  // Fan-out depends on the connections only; every settle of the window asks for it.
+  if (fFanOutVersion == Ctx.StructureVersion && fFanOutFrees == Ctx.FreeCount) return fFanOut;
   CountReaders(*this, 1);
   int best = MaxFanOut(*this, false);
   CountReaders(*this, -1);
+  fFanOut = best;
+  fFanOutVersion = Ctx.StructureVersion;
+  fFanOutFrees = Ctx.FreeCount;
   return best;
 }
 

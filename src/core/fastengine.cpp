@@ -89,6 +89,7 @@ std::int32_t TFastEngine::Slot(TClamp* c) {
   c->EngineSlot = slot;
   fSelfOp.push_back(-1);
   fGateOfSlot.push_back(-1);
+  fCircuitOfSlot.push_back(-1);
   fSlotFlags.push_back(0);
   return slot;
 }
@@ -101,10 +102,11 @@ void TFastEngine::AddOp(TClamp* target, TClamp* from) {
 }
 
 // Mirrors the reference fetch walk: the op order is the order in which it visits readers.
-std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches) {
+std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t parent) {
   const auto ci = static_cast<std::int32_t>(fCircuits.size());
   fCircuits.emplace_back();
   fCircuits.back().K = &k;
+  fCircuits.back().Parent = parent;
   std::vector<std::int32_t> gateAt(static_cast<std::size_t>(k.Count()), -1);
   std::vector<TMacro> macros;
   std::vector<TClamp*> xs, ys;
@@ -113,6 +115,8 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches) {
     TClamp* x = in.Clamp(i);
     xs.push_back(x);
     const std::int32_t s = Slot(x);
+    fSlotFlags[static_cast<std::size_t>(s)] |= fsPanelX;
+    fCircuitOfSlot[static_cast<std::size_t>(s)] = ci;
     if (fetches && !k.Shown && x->Source) {
       Count(s);
       AddOp(x, x->Source);
@@ -149,9 +153,9 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches) {
           AddOp(s->OutClamp(), x0);
         }
         // The fetch pass does not walk into a single clamp; the evaluation pass does.
-        child = BuildCircuit(*m->Inner, false);
+        child = BuildCircuit(*m->Inner, false, ci);
       } else {
-        child = BuildCircuit(*m->Inner, fetches);
+        child = BuildCircuit(*m->Inner, fetches, ci);
       }
       const auto begin = static_cast<std::int32_t>(fMacroDrivers.size());
       TClampPanel& mi = *m->Inner->InputPanel;
@@ -162,9 +166,13 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches) {
   TClampPanel& out = *k.OutputPanel;
   for (int i = 0; i < out.ClampCount(); ++i) {
     TClamp* y = out.Clamp(i);
-    Slot(y);
+    const std::int32_t s = Slot(y);
     if (!y->Source) continue;
     ys.push_back(y);
+    if (!k.Shown) {
+      fSlotFlags[static_cast<std::size_t>(s)] |= fsPanelY;
+      fCircuitOfSlot[static_cast<std::size_t>(s)] = ci;
+    }
     if (fetches) AddOp(y, y->Source);
   }
   TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
@@ -186,10 +194,11 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   fMacroDrivers.clear();
   fSelfOp.clear();
   fGateOfSlot.clear();
+  fCircuitOfSlot.clear();
   fSlotFlags.clear();
   fDepPairs.clear();
   fReaderPairs.clear();
-  BuildCircuit(root, true);
+  BuildCircuit(root, true, -1);
 
   // Compressed reader lists, by slot.
   auto compress = [this](auto& pairs, std::vector<std::int32_t>& begin,
@@ -208,7 +217,11 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   compress(fReaderPairs, fReaderBegin, fReaderGates, [](TClamp* c) { return c->EngineSlot; });
 
   fMismatch = 0;
-  for (std::size_t s = 0; s < fSlotFlags.size(); ++s) fSlotFlags[s] &= fsCounted;
+  for (std::uint8_t& flags : fSlotFlags) flags &= fsCounted | fsPanelX | fsPanelY;
+  for (TCircuit& c : fCircuits) {
+    for (TClamp* x : c.X) SyncPanelClamp(static_cast<std::size_t>(x->EngineSlot), x);
+    for (TClamp* y : c.YSrc) SyncPanelClamp(static_cast<std::size_t>(y->EngineSlot), y);
+  }
   auto sync = [this](TClamp* c) {
     const std::int32_t s = c->EngineSlot;
     if (fSlotFlags[static_cast<std::size_t>(s)] & fsCounted) SyncMismatch(s, c);
@@ -246,20 +259,47 @@ void TFastEngine::SyncMismatch(std::int32_t slot, const TClamp* c) {
   const bool any = ((fSlotFlags[static_cast<std::size_t>(g.In0Slot)] |
                      fSlotFlags[static_cast<std::size_t>(g.In1Slot)]) &
                     fsMismatch) != 0;
+  if (any == pending.Test(static_cast<std::size_t>(g.Pos))) return;
   if (any)
     pending.Set(static_cast<std::size_t>(g.Pos));
   else
     pending.Clear(static_cast<std::size_t>(g.Pos));
+  Bump(g.Circuit, any ? 1 : -1);
+}
+
+void TFastEngine::SyncPanelClamp(std::size_t s, const TClamp* c) {
+  const std::uint8_t flags = fSlotFlags[s];
+  std::uint8_t bit;
+  bool now;
+  if (flags & fsPanelX) {
+    bit = fsXMismatch;
+    now = c->Value != c->PrevValue;
+  } else if (flags & fsPanelY) {
+    bit = fsYStale;
+    now = c->Value != GetValue(c->Source);
+  } else {
+    return;
+  }
+  if (now == ((flags & bit) != 0)) return;
+  fSlotFlags[s] ^= bit;
+  Bump(fCircuitOfSlot[s], now ? 1 : -1);
 }
 
 void TFastEngine::ClampChanged(const TClamp* c) noexcept {
   const auto s = static_cast<std::size_t>(c->EngineSlot);
-  for (std::int32_t i = fDepBegin[s]; i < fDepBegin[s + 1]; ++i)
-    Mark(fDepOps[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = fDepBegin[s]; i < fDepBegin[s + 1]; ++i) {
+    const std::int32_t op = fDepOps[static_cast<std::size_t>(i)];
+    Mark(op);
+    const TClamp* target = fOps[static_cast<std::size_t>(op)].Target;
+    const auto ts = static_cast<std::size_t>(target->EngineSlot);
+    if (fSlotFlags[ts] & fsPanelY) SyncPanelClamp(ts, target);
+  }
   // Changed by something other than its own op: the op must bring it back to its driver.
   const std::int32_t self = fSelfOp[s];
   if (self >= 0 && self != fCurOp) Mark(self);
-  if (fSlotFlags[s] & fsCounted) SyncMismatch(c->EngineSlot, c);
+  const std::uint8_t flags = fSlotFlags[s];
+  if (flags & fsCounted) SyncMismatch(c->EngineSlot, c);
+  if (flags & (fsPanelX | fsPanelY)) SyncPanelClamp(s, c);
 }
 
 void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
@@ -297,10 +337,13 @@ void TFastEngine::EvaluateGate(TGate& g) {
 }
 
 void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start) {
+  // Both inner passes of a quiet circuit would change nothing and return false.
+  if (fCircuits[static_cast<std::size_t>(m.Child)].Active == 0) return;
   if (EvaluateCircuit(m.Child)) changed = true;
   if (Unwound()) return;
   bool readsGroup = false;
-  for (std::int32_t d = m.DriverBegin; d < m.DriverEnd && !readsGroup && !c.Seen.empty(); ++d) {
+  for (std::int32_t d = m.DriverBegin; d < m.DriverEnd && changed && !readsGroup && !c.Seen.empty();
+       ++d) {
     const TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)];
     readsGroup = driver && Contains(c.Seen, driver);
   }
@@ -319,6 +362,7 @@ void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::in
 // the group's gates after the macro elements gives the same levels as the interleaved walk.
 bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
   TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
+  if (c.Active == 0) return false;
   c.Seen.clear();
   bool changed = false;
   std::int32_t start = -1;
@@ -361,8 +405,9 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
   for (TClamp* x : c.X) {
     if (x->PrevValue == x->Value) continue;
     x->PrevValue = x->Value;
-    if (fSlotFlags[static_cast<std::size_t>(x->EngineSlot)] & fsCounted)
-      SyncMismatch(x->EngineSlot, x);
+    const auto s = static_cast<std::size_t>(x->EngineSlot);
+    if (fSlotFlags[s] & fsCounted) SyncMismatch(x->EngineSlot, x);
+    SyncPanelClamp(s, x);
   }
   if (changed) ++k.PassCount;
   return changed;

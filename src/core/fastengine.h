@@ -98,6 +98,11 @@ class TFastEngine {
   };
   struct TCircuit {
     TDeviceLst* K;
+    std::int32_t Parent;
+    // Pending gates, input clamps whose Value differs from PrevValue and output clamps behind
+    // their driver, in this circuit and all circuits nested in it. At 0 an evaluation pass of
+    // the circuit would change nothing and return false, so it is skipped.
+    std::int64_t Active = 0;
     TBits Pending;                     // gates whose inputs differ from PrevValue, by position
     std::vector<std::int32_t> GateAt;  // list position -> gate, -1 for other elements
     std::vector<TMacro> Macros;
@@ -105,14 +110,26 @@ class TFastEngine {
     std::vector<TClamp*> YSrc;  // output clamps with a driver
     std::vector<TClamp*> Seen;  // drivers of the group of the running pass
   };
-  enum : std::uint8_t { fsCounted = 1, fsMismatch = 2 };
+  enum : std::uint8_t {
+    fsCounted = 1,    // takes part in the fetch result
+    fsMismatch = 2,   // counted, and Value differs from PrevValue
+    fsPanelX = 4,     // an input clamp of a circuit of the tree
+    fsXMismatch = 8,  // such a clamp whose Value differs from PrevValue
+    fsPanelY = 16,    // an output clamp with a driver of a nested circuit of the tree
+    fsYStale = 32,    // such a clamp whose Value differs from its driver's level
+  };
 
   void Rebuild(TDeviceLst& root);
-  std::int32_t BuildCircuit(TDeviceLst& k, bool fetches);
+  std::int32_t BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t parent);
   std::int32_t Slot(TClamp* c);
   void AddOp(TClamp* target, TClamp* from);
   void Count(std::int32_t slot) { fSlotFlags[static_cast<std::size_t>(slot)] |= fsCounted; }
   void SyncMismatch(std::int32_t slot, const TClamp* c);
+  void SyncPanelClamp(std::size_t slot, const TClamp* c);
+  void Bump(std::int32_t ci, std::int64_t delta) {
+    for (; ci >= 0; ci = fCircuits[static_cast<std::size_t>(ci)].Parent)
+      fCircuits[static_cast<std::size_t>(ci)].Active += delta;
+  }
   // An op behind the running fetch stays marked for the next pass, one ahead of it is reached
   // in this one: the order in which the reference walk would see the change.
   void Mark(std::int32_t op) { fDirty.Set(static_cast<std::size_t>(op)); }
@@ -135,6 +152,7 @@ class TFastEngine {
   // Per slot.
   std::vector<std::int32_t> fSelfOp;
   std::vector<std::int32_t> fGateOfSlot;
+  std::vector<std::int32_t> fCircuitOfSlot;  // for panel clamps: their circuit
   std::vector<std::uint8_t> fSlotFlags;
   std::vector<std::int32_t> fDepBegin, fDepOps;          // ops reading the slot's level
   std::vector<std::int32_t> fReaderBegin, fReaderGates;  // gates whose input Source is the slot

@@ -25,14 +25,15 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// Runs qel-cli with `args` (already quoted where needed) and `input` on standard input.
-TRun Cli(const std::string& args, const std::string& input = "") {
+// Runs qel-cli with `args` (already quoted where needed) and `input` on standard input;
+// `env` is put before the command (variable assignments).
+TRun Cli(const std::string& args, const std::string& input = "", const std::string& env = "") {
   static TTempDir scratch;
   const std::string in = scratch.Write("stdin", input, false);
   const std::string out = scratch.File("stdout");
   const std::string err = scratch.File("stderr");
-  const std::string cmd = "QEL_HOME=" + Quote(scratch.Path) + " " + Quote(QEL_CLI) + " " + args +
-                          " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
+  const std::string cmd = env + " QEL_HOME=" + Quote(scratch.Path) + " " + Quote(QEL_CLI) + " " +
+                          args + " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
   const int status = std::system(cmd.c_str());
   TRun r;
   r.Out = TTempDir::ReadPath(out);
@@ -65,6 +66,28 @@ TEST(Cli, EvalReadsWordsFromStandardInput) {
             "x=2 y=1 passes=2 changed=1 timeout=0\n"
             "x=3 y=2 passes=2 changed=1 timeout=0\n"
             "x=0 y=0 passes=2 changed=1 timeout=0\n");
+}
+
+// The reference engine, chosen by the environment, prints the same states: the same levels,
+// passes, pass counts and timeouts, for adders of macro elements, a latch and an oscillator.
+TEST(Cli, ReferenceEngineGivesTheSameStates) {
+  const struct {
+    const char* File;
+    const char* Words;
+  } cases[] = {
+      {"adder8.qel", "64C8 FFFF 0 8001 1234 FF00 -"},
+      {"srlatch.qel", "1 0 2 0 3 0 -"},
+      {"ring.qel", "0 -"},
+  };
+  for (const auto& c : cases) {
+    const std::string args = "eval " + Sample(c.File) + " " + c.Words;
+    const TRun fast = Cli(args, "1 2 3\n");
+    const TRun reference = Cli(args, "1 2 3\n", "QEL_REFERENCE_ENGINE=1");
+    EXPECT_EQ(fast.Code, 0) << c.File << fast.Err;
+    EXPECT_EQ(reference.Code, 0) << c.File << reference.Err;
+    EXPECT_EQ(fast.Out, reference.Out) << c.File;
+    EXPECT_NE(fast.Out.find("passes="), std::string::npos);
+  }
 }
 
 TEST(Cli, FileRulesAndUsageErrors) {
