@@ -61,6 +61,8 @@ class TAppContext {
   bool UseReferenceEngine = false;
   // The incremental engine, created on first use.
   TFastEngine& FastEngine();
+  // The engine whose build is live (only while some clamp's EngineEpoch equals LiveEpoch).
+  TFastEngine& LiveEngine() { return *fFastEngine; }
   // Moves whenever connections, elements, clamps or their order change, or when levels are
   // stored without SetValue: the incremental engine rebuilds its arrays on the next settle.
   std::uint64_t StructureVersion = 0;

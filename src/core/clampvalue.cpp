@@ -80,7 +80,7 @@ void SetChangedValue(TClamp* c, TLevel v) noexcept {
   TAppContext& ctx = c->Ctx;
   if (ctx.LogEnabled) LogLevelChange(c, old, v);
   c->Value = v;
-  if (c->EngineEpoch == ctx.LiveEpoch) ctx.FastEngine().ClampChanged(c);
+  if (c->EngineEpoch == ctx.LiveEpoch) ctx.LiveEngine().ClampChanged(c);
   if (c->NotifyOwner && !ctx.Loading && !(ctx.Shown && ctx.Shown->fJustClearing))
     NotifyInputChange(c, old == LOW && v == HIGH);
 }
@@ -124,7 +124,7 @@ void Evaluate(TNOR* g) noexcept {
   g->In0->PrevValue = g->In0->Value;
   g->In1->PrevValue = g->In1->Value;
   TAppContext& ctx = g->Out->Ctx;
-  if (g->In0->EngineEpoch == ctx.LiveEpoch) ctx.FastEngine().PrevValuesStored(g);
+  if (g->In0->EngineEpoch == ctx.LiveEpoch) ctx.LiveEngine().PrevValuesStored(g);
   if (old != now && g->Out->Ctx.Shown) ++g->Out->Ctx.Shown->ChangeCount;
 }
 

@@ -96,8 +96,9 @@ std::int32_t TFastEngine::Slot(TClamp* c) {
 
 void TFastEngine::AddOp(TClamp* target, TClamp* from) {
   const auto op = static_cast<std::int32_t>(fOps.size());
-  fOps.push_back({target, from});
-  fSelfOp[static_cast<std::size_t>(Slot(target))] = op;
+  const std::int32_t slot = Slot(target);
+  fOps.push_back({target, from, slot});
+  fSelfOp[static_cast<std::size_t>(slot)] = op;
   if (TClamp* dep = LevelSource(from)) fDepPairs.emplace_back(Slot(dep), op);
 }
 
@@ -282,7 +283,10 @@ void TFastEngine::SyncPanelClamp(std::size_t s, const TClamp* c) {
   }
   if (now == ((flags & bit) != 0)) return;
   fSlotFlags[s] ^= bit;
-  Bump(fCircuitOfSlot[s], now ? 1 : -1);
+  const std::int32_t ci = fCircuitOfSlot[s];
+  TCircuit& circuit = fCircuits[static_cast<std::size_t>(ci)];
+  (bit == fsXMismatch ? circuit.XMismatches : circuit.YStale) += now ? 1 : -1;
+  Bump(ci, now ? 1 : -1);
 }
 
 void TFastEngine::ClampChanged(const TClamp* c) noexcept {
@@ -290,9 +294,9 @@ void TFastEngine::ClampChanged(const TClamp* c) noexcept {
   for (std::int32_t i = fDepBegin[s]; i < fDepBegin[s + 1]; ++i) {
     const std::int32_t op = fDepOps[static_cast<std::size_t>(i)];
     Mark(op);
-    const TClamp* target = fOps[static_cast<std::size_t>(op)].Target;
-    const auto ts = static_cast<std::size_t>(target->EngineSlot);
-    if (fSlotFlags[ts] & fsPanelY) SyncPanelClamp(ts, target);
+    const TOp& o = fOps[static_cast<std::size_t>(op)];
+    const auto ts = static_cast<std::size_t>(o.TargetSlot);
+    if (fSlotFlags[ts] & fsPanelY) SyncPanelClamp(ts, o.Target);
   }
   // Changed by something other than its own op: the op must bring it back to its driver.
   const std::int32_t self = fSelfOp[s];
@@ -303,8 +307,18 @@ void TFastEngine::ClampChanged(const TClamp* c) noexcept {
 }
 
 void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
-  SyncMismatch(g->In0->EngineSlot, g->In0);
-  SyncMismatch(g->In1->EngineSlot, g->In1);
+  // Both inputs now equal their PrevValue: the gate is no longer pending.
+  const auto s0 = static_cast<std::size_t>(g->In0->EngineSlot);
+  const auto s1 = static_cast<std::size_t>(g->In1->EngineSlot);
+  const int was = ((fSlotFlags[s0] & fsMismatch) != 0) + ((fSlotFlags[s1] & fsMismatch) != 0);
+  if (was == 0) return;
+  fSlotFlags[s0] &= static_cast<std::uint8_t>(~fsMismatch);
+  fSlotFlags[s1] &= static_cast<std::uint8_t>(~fsMismatch);
+  fMismatch -= was;
+  const TGate& gate = fGates[static_cast<std::size_t>(fGateOfSlot[s0])];
+  fCircuits[static_cast<std::size_t>(gate.Circuit)].Pending.Clear(
+      static_cast<std::size_t>(gate.Pos));
+  Bump(gate.Circuit, -1);
 }
 
 bool TFastEngine::Unwound() const { return fCtx.FreeCount != fCtx.SettleFreeMark; }
@@ -400,9 +414,10 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     }
   }
   TDeviceLst& k = *c.K;
-  if (!k.Shown)
+  if (!k.Shown && c.YStale > 0)
     for (TClamp* y : c.YSrc) SetValue(y, GetValue(y->Source));
-  for (TClamp* x : c.X) {
+  for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {
+    TClamp* x = c.X[i];
     if (x->PrevValue == x->Value) continue;
     x->PrevValue = x->Value;
     const auto s = static_cast<std::size_t>(x->EngineSlot);

@@ -84,6 +84,7 @@ class TFastEngine {
   struct TOp {
     TClamp* Target;
     TClamp* From;  // the op stores GetValue(From) into Target
+    std::int32_t TargetSlot;
   };
   struct TGate {
     TNOR* G;
@@ -103,6 +104,8 @@ class TFastEngine {
     // their driver, in this circuit and all circuits nested in it. At 0 an evaluation pass of
     // the circuit would change nothing and return false, so it is skipped.
     std::int64_t Active = 0;
+    std::int32_t XMismatches = 0;      // own input clamps whose Value differs from PrevValue
+    std::int32_t YStale = 0;           // own output clamps behind their driver
     TBits Pending;                     // gates whose inputs differ from PrevValue, by position
     std::vector<std::int32_t> GateAt;  // list position -> gate, -1 for other elements
     std::vector<TMacro> Macros;
