@@ -107,7 +107,11 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
   const auto ci = static_cast<std::int32_t>(fCircuits.size());
   fCircuits.emplace_back();
   fCircuits.back().K = &k;
-  fCircuits.back().Parent = parent;
+  fCircuits.back().PendingBase = fPendingTotal;
+  fCircuits.back().Count = k.Count();
+  fPendingTotal += k.Count();
+  fParent.push_back(parent);
+  fActive.push_back(0);
   std::vector<std::int32_t> gateAt(static_cast<std::size_t>(k.Count()), -1);
   std::vector<TMacro> macros;
   std::vector<TClamp*> xs, ys;
@@ -130,7 +134,7 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
       const std::int32_t s0 = Slot(g->In0);
       const std::int32_t s1 = Slot(g->In1);
       Slot(g->Out);
-      fGates.push_back({g, ci, i, s0, s1});
+      fGates.push_back({g, ci, i, s0, s1, fCircuits[static_cast<std::size_t>(ci)].PendingBase + i});
       gateAt[static_cast<std::size_t>(i)] = gid;
       Count(s0);
       Count(s1);
@@ -177,7 +181,6 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
     if (fetches) AddOp(y, y->Source);
   }
   TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
-  c.Pending.Reset(gateAt.size());
   c.GateAt = std::move(gateAt);
   c.Macros = std::move(macros);
   c.X = std::move(xs);
@@ -192,6 +195,9 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   fOps.clear();
   fGates.clear();
   fCircuits.clear();
+  fParent.clear();
+  fActive.clear();
+  fPendingTotal = 0;
   fMacroDrivers.clear();
   fSelfOp.clear();
   fGateOfSlot.clear();
@@ -200,6 +206,7 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   fDepPairs.clear();
   fReaderPairs.clear();
   BuildCircuit(root, true, -1);
+  fPending.Reset(static_cast<std::size_t>(fPendingTotal));
 
   // Compressed reader lists, by slot.
   auto compress = [this](auto& pairs, std::vector<std::int32_t>& begin,
@@ -256,15 +263,15 @@ void TFastEngine::SyncMismatch(std::int32_t slot, const TClamp* c) {
   const std::int32_t gid = fGateOfSlot[s];
   if (gid < 0) return;
   const TGate& g = fGates[static_cast<std::size_t>(gid)];
-  TBits& pending = fCircuits[static_cast<std::size_t>(g.Circuit)].Pending;
   const bool any = ((fSlotFlags[static_cast<std::size_t>(g.In0Slot)] |
                      fSlotFlags[static_cast<std::size_t>(g.In1Slot)]) &
                     fsMismatch) != 0;
-  if (any == pending.Test(static_cast<std::size_t>(g.Pos))) return;
+  const auto bit = static_cast<std::size_t>(g.PendingBit);
+  if (any == fPending.Test(bit)) return;
   if (any)
-    pending.Set(static_cast<std::size_t>(g.Pos));
+    fPending.Set(bit);
   else
-    pending.Clear(static_cast<std::size_t>(g.Pos));
+    fPending.Clear(bit);
   Bump(g.Circuit, any ? 1 : -1);
 }
 
@@ -316,8 +323,7 @@ void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
   fSlotFlags[s1] &= static_cast<std::uint8_t>(~fsMismatch);
   fMismatch -= was;
   const TGate& gate = fGates[static_cast<std::size_t>(fGateOfSlot[s0])];
-  fCircuits[static_cast<std::size_t>(gate.Circuit)].Pending.Clear(
-      static_cast<std::size_t>(gate.Pos));
+  fPending.Clear(static_cast<std::size_t>(gate.PendingBit));
   Bump(gate.Circuit, -1);
 }
 
@@ -352,7 +358,7 @@ void TFastEngine::EvaluateGate(TGate& g) {
 
 void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start) {
   // Both inner passes of a quiet circuit would change nothing and return false.
-  if (fCircuits[static_cast<std::size_t>(m.Child)].Active == 0) return;
+  if (fActive[static_cast<std::size_t>(m.Child)] == 0) return;
   if (EvaluateCircuit(m.Child)) changed = true;
   if (Unwound()) return;
   bool readsGroup = false;
@@ -376,13 +382,14 @@ void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::in
 // the group's gates after the macro elements gives the same levels as the interleaved walk.
 bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
   TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
-  if (c.Active == 0) return false;
+  if (fActive[static_cast<std::size_t>(ci)] == 0) return false;
   c.Seen.clear();
   bool changed = false;
   std::int32_t start = -1;
   std::size_t mi = 0;
   while (!changed) {
-    const std::size_t gp = c.Pending.Next(0);
+    std::size_t gp = fPending.Next(static_cast<std::size_t>(c.PendingBase));
+    gp = gp < static_cast<std::size_t>(c.PendingBase + c.Count) ? gp - c.PendingBase : TBits::None;
     const int mp = mi < c.Macros.size() ? c.Macros[mi].Pos : INT_MAX;
     if (gp != TBits::None && static_cast<int>(gp) < mp) {
       TGate& g = fGates[static_cast<std::size_t>(c.GateAt[gp])];
@@ -408,7 +415,7 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     const auto s = static_cast<std::size_t>(driver->EngineSlot);
     for (std::int32_t r = fReaderBegin[s]; r < fReaderBegin[s + 1]; ++r) {
       TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
-      if (g.Circuit == ci && g.Pos > start && c.Pending.Test(static_cast<std::size_t>(g.Pos)))
+      if (g.Circuit == ci && g.Pos > start && fPending.Test(static_cast<std::size_t>(g.PendingBit)))
         EvaluateGate(g);
       if (Unwound()) return changed;
     }

@@ -7,24 +7,28 @@
 //  - fetch ops, one per reader, in exactly the order the reference fetch pass walks them
 //    (nested input clamps, then per element gate inputs, single clamps, nested circuits, then
 //    output clamps). An op stores its reader and the clamp it reads from.
-//  - per clamp (a slot), the ops whose value depends on that clamp's level (GetValue follows
-//    single clamps to the real driver, so an op depends on that driver), the gates reading it
-//    directly (for the evaluation grouping), and whether Value differs from PrevValue.
-//  - per circuit, a bit set of the gates whose inputs differ from their PrevValue (by list
-//    position), the macro elements in list order and the panel clamps.
+//  - per clamp (a slot): the ops whose level depends on that clamp (GetValue follows single
+//    clamps to the real driver, so an op depends on that driver), the gates whose input Source
+//    it is (for the evaluation grouping), and flags: counted by the fetch result, Value off
+//    PrevValue, output clamp behind its driver.
+//  - per circuit: its macro elements in list order, its panel clamps, and an activity count.
+//  - one bit set of pending gates (inputs off their PrevValue), element positions circuit
+//    after circuit, with a summary word per 64 words.
 // SetValue reports every level change of a stamped clamp (ClampChanged), which marks the ops
 // reading it in a bit set of dirty ops ordered by op position. A fetch pass visits only dirty
 // ops, in order: a change made at op p marks ops after p, which this pass still reaches (as
 // the reference walk would), and ops before p, which stay marked for the next pass; so every
 // reader sees exactly the level the full walk gives it, and an op that is not marked would
-// only store the level it already has.
-// The fetch result is a counter of counted clamps whose Value differs from PrevValue, kept
-// up to date on every level change and every PrevValue store.
-// An evaluation pass per circuit finds the first gate in the pending set (a two-level bit set,
-// so O(gates/4096) words), takes its drivers as the group and evaluates only the pending gates
-// after it among the direct readers of those drivers; macro elements run their inner passes as
-// in the reference. So a pass costs what changed plus O(macro elements + panel clamps) of the
-// tree; nothing is allocated per pass (vectors keep their capacity between settles).
+// only store the level it already has. The fetch result is a counter of counted clamps whose
+// Value differs from PrevValue, kept on every level change and every PrevValue store.
+// An evaluation pass of a circuit takes the next pending bit from the circuit's base as the
+// first gate of the group, and evaluates only the pending gates after it among the readers of
+// its drivers; macro elements run their inner passes as in the reference, except that a
+// circuit whose activity count (pending gates, input clamps off PrevValue, output clamps behind
+// their driver, in it and below) is 0 is skipped: its pass would change nothing.
+// So a pass costs what changed plus O(macro elements of active circuits) and O(log n) bit
+// scans; nothing is allocated per pass (vectors keep their capacity between settles). A
+// rebuild costs O(elements + clamps) and happens on the first settle after a structural change.
 //
 // Everything is rebuilt when the settled circuit, the structure version or the free counter
 // of the context moved; the arrays hold clamp pointers only of the build they were made from,
@@ -91,6 +95,7 @@ class TFastEngine {
     std::int32_t Circuit;
     std::int32_t Pos;
     std::int32_t In0Slot, In1Slot;
+    std::int32_t PendingBit;  // its bit in fPending
   };
   struct TMacro {
     std::int32_t Pos;
@@ -99,14 +104,11 @@ class TFastEngine {
   };
   struct TCircuit {
     TDeviceLst* K;
-    std::int32_t Parent;
-    // Pending gates, input clamps whose Value differs from PrevValue and output clamps behind
-    // their driver, in this circuit and all circuits nested in it. At 0 an evaluation pass of
-    // the circuit would change nothing and return false, so it is skipped.
-    std::int64_t Active = 0;
+    // Its elements' bits in fPending start here.
+    std::int32_t PendingBase;
+    std::int32_t Count;
     std::int32_t XMismatches = 0;      // own input clamps whose Value differs from PrevValue
     std::int32_t YStale = 0;           // own output clamps behind their driver
-    TBits Pending;                     // gates whose inputs differ from PrevValue, by position
     std::vector<std::int32_t> GateAt;  // list position -> gate, -1 for other elements
     std::vector<TMacro> Macros;
     std::vector<TClamp*> X;     // input clamps
@@ -130,8 +132,8 @@ class TFastEngine {
   void SyncMismatch(std::int32_t slot, const TClamp* c);
   void SyncPanelClamp(std::size_t slot, const TClamp* c);
   void Bump(std::int32_t ci, std::int64_t delta) {
-    for (; ci >= 0; ci = fCircuits[static_cast<std::size_t>(ci)].Parent)
-      fCircuits[static_cast<std::size_t>(ci)].Active += delta;
+    for (; ci >= 0; ci = fParent[static_cast<std::size_t>(ci)])
+      fActive[static_cast<std::size_t>(ci)] += delta;
   }
   // An op behind the running fetch stays marked for the next pass, one ahead of it is reached
   // in this one: the order in which the reference walk would see the change.
@@ -151,6 +153,16 @@ class TFastEngine {
   std::vector<TOp> fOps;
   std::vector<TGate> fGates;
   std::vector<TCircuit> fCircuits;
+  // Per circuit: the circuit it is nested in (-1 for the root), and its activity: pending
+  // gates, input clamps whose Value differs from PrevValue and output clamps behind their
+  // driver, in it and in all circuits nested in it. At 0 an evaluation pass of the circuit
+  // would change nothing and return false, so it is skipped.
+  std::vector<std::int32_t> fParent;
+  std::vector<std::int64_t> fActive;
+  // Gates whose inputs differ from their PrevValue: one bit per element position, circuit
+  // after circuit, so the first pending gate of a circuit is the next set bit from its base.
+  TBits fPending;
+  std::int32_t fPendingTotal = 0;
   std::vector<TClamp*> fMacroDrivers;
   // Per slot.
   std::vector<std::int32_t> fSelfOp;
