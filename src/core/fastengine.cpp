@@ -254,7 +254,7 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   fCtx.LiveEpoch = fEpoch;
 }
 
-void TFastEngine::SyncMismatch(std::int32_t slot, const TClamp* c) {
+[[gnu::always_inline]] inline void TFastEngine::SyncMismatch(std::int32_t slot, const TClamp* c) {
   const auto s = static_cast<std::size_t>(slot);
   const bool mismatch = c->Value != c->PrevValue;
   if (mismatch == ((fSlotFlags[s] & fsMismatch) != 0)) return;
@@ -275,7 +275,7 @@ void TFastEngine::SyncMismatch(std::int32_t slot, const TClamp* c) {
   Bump(g.Circuit, any ? 1 : -1);
 }
 
-void TFastEngine::SyncPanelClamp(std::size_t s, const TClamp* c) {
+[[gnu::always_inline]] inline void TFastEngine::SyncPanelClamp(std::size_t s, const TClamp* c) {
   const std::uint8_t flags = fSlotFlags[s];
   std::uint8_t bit;
   bool now;
@@ -353,7 +353,6 @@ bool TFastEngine::FetchInputs() noexcept {
 
 void TFastEngine::EvaluateGate(TGate& g) {
   Evaluate(g.G);  // reports the stored PrevValues back through PrevValuesStored
-  EventsMaybe();
 }
 
 void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start) {
@@ -399,6 +398,9 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
       if (d1 && (c.Seen.empty() || c.Seen[0] != d1)) c.Seen.push_back(d1);
       changed = true;
       start = g.Pos;
+      // Events may free anything, the gate too: nothing is touched after an unwind.
+      EventsMaybe();
+      if (Unwound()) return changed;
       break;
     }
     if (mi >= c.Macros.size()) break;
@@ -415,8 +417,11 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     const auto s = static_cast<std::size_t>(driver->EngineSlot);
     for (std::int32_t r = fReaderBegin[s]; r < fReaderBegin[s + 1]; ++r) {
       TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
-      if (g.Circuit == ci && g.Pos > start && fPending.Test(static_cast<std::size_t>(g.PendingBit)))
-        EvaluateGate(g);
+      if (g.Circuit != ci || g.Pos <= start ||
+          !fPending.Test(static_cast<std::size_t>(g.PendingBit)))
+        continue;
+      EvaluateGate(g);
+      EventsMaybe();
       if (Unwound()) return changed;
     }
   }
