@@ -11,8 +11,9 @@
 // `qel-cli eval FILE -` with the words on standard input, output to /dev/null); the reference
 // engine is chosen there by the environment variable QEL_REFERENCE_ENGINE.
 // BM_CliPeakMemory runs `qel-cli eval` on a generated circuit of 100,000 gates and reports the
-// child's peak resident set (ru_maxrss) per gate, beside that of an empty circuit and that of
-// the reference engine (which builds no arrays of its own).
+// child's peak resident set (ru_maxrss) per gate, beside that of an empty circuit. (With
+// QEL_REFERENCE_ENGINE the same run shows what the incremental engine's arrays add, but its
+// first settles of 100,000 random gates take minutes.)
 // With QEL_BENCH_DIR set, the files go to that folder and stay there (to run qel-cli on them
 // by hand, e.g. under /usr/bin/time -v).
 #include <benchmark/benchmark.h>
@@ -346,10 +347,9 @@ BENCHMARK(BM_Cli)
 
 void BM_CliPeakMemory(benchmark::State& state) {
   TWorkloads& work = Work();
-  long big = 0, empty = 0, reference = 0;
+  long big = 0, empty = 0;
   for (auto _ : state) {
     if (RunCli({"eval", work.File("big.qel"), "1"}, "", false, big) != 0 ||
-        RunCli({"eval", work.File("big.qel"), "1"}, "", true, reference) != 0 ||
         RunCli({"eval", work.File("empty.qel")}, "", false, empty) != 0) {
       state.SkipWithError("qel-cli failed");
       return;
@@ -357,7 +357,6 @@ void BM_CliPeakMemory(benchmark::State& state) {
   }
   state.counters["peak_rss_kib"] = static_cast<double>(big);
   state.counters["empty_rss_kib"] = static_cast<double>(empty);
-  state.counters["reference_rss_kib"] = static_cast<double>(reference);
   state.counters["bytes_per_gate"] = static_cast<double>(big) * 1024.0 / BigGates;
   state.counters["bytes_per_gate_over_empty"] =
       static_cast<double>(big - empty) * 1024.0 / BigGates;

@@ -223,6 +223,9 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   for (auto& p : fReaderPairs) Slot(p.first);
   compress(fDepPairs, fDepBegin, fDepOps, [](std::int32_t s) { return s; });
   compress(fReaderPairs, fReaderBegin, fReaderGates, [](TClamp* c) { return c->EngineSlot; });
+  // The pairs are needed again only at the next rebuild; a big circuit should not keep them.
+  std::vector<std::pair<std::int32_t, std::int32_t>>().swap(fDepPairs);
+  std::vector<std::pair<TClamp*, std::int32_t>>().swap(fReaderPairs);
 
   fMismatch = 0;
   for (std::uint8_t& flags : fSlotFlags) flags &= fsCounted | fsPanelX | fsPanelY;
