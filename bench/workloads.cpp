@@ -190,9 +190,12 @@ void WriteWords(const std::string& file, const std::vector<std::int32_t>& words)
 // The scratch folder with every file, written once per run and removed at exit.
 struct TWorkloads {
   TWorkloads() {
-    Path =
-        std::filesystem::temp_directory_path() / ("qel-bench-work-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(Path);
+    const char* keep = std::getenv("QEL_BENCH_DIR");
+    Keep = keep && *keep;
+    Path = Keep ? std::filesystem::path(keep)
+                : std::filesystem::temp_directory_path() /
+                      ("qel-bench-work-" + std::to_string(::getpid()));
+    if (!Keep) std::filesystem::remove_all(Path);
     std::filesystem::create_directories(Path);
     ::setenv("QEL_HOME", Path.c_str(), 1);
     WriteFullAdder(File("fa.qel"));

@@ -282,6 +282,9 @@ TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnRandomCircuits) {
     int nRef = Recalculate(*ref.W.Circuit);
     int nFast = Recalculate(*fast.W.Circuit);
     ASSERT_EQ(State(ref, nRef), State(fast, nFast)) << "seed " << seed << " first settle";
+    // Not two runs of one engine: only the program's engine keeps a live build.
+    ASSERT_EQ(ref.W.Ctx.LiveEpoch, TAppContext::NoEpoch);
+    ASSERT_NE(fast.W.Ctx.LiveEpoch, TAppContext::NoEpoch);
     std::mt19937 rng(seed * 7919u);
     int seedTimeouts = 0;
     for (int step = 0; step < 12 && seedTimeouts < 2; ++step) {
