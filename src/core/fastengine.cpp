@@ -351,6 +351,12 @@ bool TFastEngine::FetchInputs() noexcept {
     if (Unwound() || fRoot->fJustClearing) break;
   }
   fCurOp = -1;
+  if (fCtx.LiveEpoch != fEpoch && !Unwound()) {
+    // Rewired by events during this pass: the counts no longer describe the circuit. One more
+    // round on a fresh build (its fetch walks every reader) gives the settle a true answer.
+    Rebuild(*fRoot);
+    return true;
+  }
   return fMismatch > 0;
 }
 

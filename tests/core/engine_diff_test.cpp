@@ -333,5 +333,43 @@ TEST(EngineDiff, RewiringAndStoredLevelsBetweenSettlesAreSeen) {
   EXPECT_EQ(State(ref, ref.W.Ctx.LastSettlePasses), State(fast, fast.W.Ctx.LastSettlePasses));
 }
 
+// A connection made on screen while a settle lets events run is refused its own settle (the
+// running one may already be past the reader, in either engine). Wherever in the passes it
+// came, the engine must not keep an outdated picture: the next settle brings the circuit to
+// rest with the right levels, and the one after finds nothing to do.
+TEST(EngineDiff, ConnectionMadeDuringASettleIsSeenByTheNext) {
+  for (int when = 1;; when += 2) {
+    TWorld w;
+    TClamp* x = w.X();
+    TClamp* driver = x;
+    for (int i = 0; i < 6; ++i) {
+      TNOR* g = w.Gate(dkNor);
+      TWorld::Inverter(g, driver);
+      driver = g->Out;
+    }
+    TNOR* reader = w.Gate(dkOr);
+    TNOR* after = w.Gate(dkNor);
+    TWorld::Inverter(after, reader->Out);
+    Recalculate(*w.Circuit);
+    SetValue(x, HIGH);
+    int calls = 0;
+    bool connected = false;
+    w.Host.OnProcessEvents = [&] {
+      if (++calls != when) return;
+      Connect(reader->In0, driver);
+      connected = true;
+    };
+    EXPECT_LT(Recalculate(*w.Circuit), PassLimit);
+    w.Host.OnProcessEvents = nullptr;
+    if (!connected) break;  // past the last time the settle let events run
+    Recalculate(*w.Circuit);
+    EXPECT_EQ(reader->In0->Value, driver->Value) << when;
+    EXPECT_EQ(reader->Out->Value, driver->Value) << when;
+    EXPECT_EQ(after->Out->Value, driver->Value == HIGH ? LOW : HIGH) << when;
+    EXPECT_EQ(Recalculate(*w.Circuit), 2) << when;
+    EXPECT_EQ(w.Circuit->PassCount, 0) << when;
+  }
+}
+
 }  // namespace
 }  // namespace qel::test
