@@ -64,16 +64,6 @@ std::size_t TFastEngine::TBits::NextWord(std::size_t w) const {
   return (s << 6) + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
-std::size_t TFastEngine::TBits::Next(std::size_t i) const {
-  std::size_t w = i >> 6;
-  if (w >= Words.size()) return None;
-  const std::uint64_t bits = Words[w] & (~std::uint64_t{0} << (i & 63));
-  if (bits) return (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
-  w = NextWord(w + 1);
-  if (w == None) return None;
-  return (w << 6) + static_cast<std::size_t>(std::countr_zero(Words[w]));
-}
-
 TFastEngine::TFastEngine(TAppContext& ctx) : fCtx(ctx) {}
 
 void TFastEngine::Begin(TDeviceLst& root) noexcept {

@@ -34,6 +34,7 @@
 // of the context moved; the arrays hold clamp pointers only of the build they were made from,
 // and SetValue reaches this engine only for clamps stamped with the live build (EngineEpoch).
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -80,7 +81,15 @@ class TFastEngine {
     }
     bool Test(std::size_t i) const { return (Words[i >> 6] >> (i & 63)) & 1u; }
     // The first set bit at or after i, or None.
-    std::size_t Next(std::size_t i) const;
+    std::size_t Next(std::size_t i) const {
+      std::size_t w = i >> 6;
+      if (w >= Words.size()) return None;
+      const std::uint64_t bits = Words[w] & (~std::uint64_t{0} << (i & 63));
+      if (bits) return (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
+      w = NextWord(w + 1);
+      if (w == None) return None;
+      return (w << 6) + static_cast<std::size_t>(std::countr_zero(Words[w]));
+    }
 
    private:
     std::size_t NextWord(std::size_t w) const;
