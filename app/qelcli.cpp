@@ -85,6 +85,8 @@ void ApplyEnvironment(TAppContext& ctx) {
   }
   const char* seed = std::getenv("QEL_RANDOM_SEED");
   ctx.Random.seed(static_cast<std::uint32_t>(StrToIntDef(seed ? seed : "", 1)));
+  // For benchmarks and comparisons: the pass-by-pass reference engine, same results.
+  ctx.UseReferenceEngine = std::getenv("QEL_REFERENCE_ENGINE") != nullptr;
 }
 
 struct TSession {

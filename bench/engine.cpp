@@ -2,7 +2,9 @@
 // host whose clock is real time, so the "let pending events run" throttle behaves as it does in
 // the program (the clock is read every 64th call, the host is asked at most every 15 ms).
 //
-// Every benchmark builds its circuit once, settles it, and then times single settles. Counters:
+// Every benchmark builds its circuit once, settles it, and then times single settles; the
+// argument `engine` picks the incremental engine the program runs (0) or the pass-by-pass
+// reference engine (1). Counters:
 //   passes_per_settle          what Recalculate returned, averaged
 //   visits_per_pass            elements + clamps (3 per gate + the external clamps): what one
 //                              pass of the engine walks
@@ -52,10 +54,11 @@ class TBenchHost : public TScriptedHost {
 // A window-less program: host, context, window hooks and the shown circuit.
 class TBenchWorld {
  public:
-  explicit TBenchWorld(int eventIntervalMs = 15, bool wallClock = true)
+  explicit TBenchWorld(bool reference, int eventIntervalMs = 15, bool wallClock = true)
       : Host(wallClock), Ctx(Host), Root(nullptr, TControlKind::Panel) {
     Root.Visible = true;
     Ctx.EventIntervalMs = eventIntervalMs;
+    Ctx.UseReferenceEngine = reference;
     Circuit = std::make_unique<TGUIDeviceLst>(Ctx, &Root, Hooks);
   }
 
@@ -124,7 +127,7 @@ void BM_SettleRandomAcyclic(benchmark::State& state) {
   constexpr int kInputs = 32;
   constexpr int kOutputs = 32;
   const int gates = static_cast<int>(state.range(0));
-  TBenchWorld world;
+  TBenchWorld world(state.range(1) != 0);
   std::mt19937 rng(20240611u);
   std::vector<TClamp*> inputs;
   for (int i = 0; i < kInputs; ++i) inputs.push_back(world.X());
@@ -159,13 +162,17 @@ void BM_SettleRandomAcyclic(benchmark::State& state) {
   }
   tally.Report(state, world);
 }
-BENCHMARK(BM_SettleRandomAcyclic)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettleRandomAcyclic)
+    ->ArgNames({"gates", "engine"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Inverters in a chain, listed from the input to the output: every toggle runs through all
 // of them, one gate per pass.
 void BM_InverterChain(benchmark::State& state) {
   const int gates = static_cast<int>(state.range(0));
-  TBenchWorld world;
+  TBenchWorld world(state.range(1) != 0);
   TClamp* x = world.X();
   TClamp* driver = x;
   for (int i = 0; i < gates; ++i) {
@@ -186,7 +193,11 @@ void BM_InverterChain(benchmark::State& state) {
   }
   tally.Report(state, world);
 }
-BENCHMARK(BM_InverterChain)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InverterChain)
+    ->ArgNames({"gates", "engine"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A ring that never rests: inverters with one buffer (an or gate on one driver) closing the
 // loop, an odd number of inversions, so every settle runs into the pass limit and the shown
@@ -194,7 +205,7 @@ BENCHMARK(BM_InverterChain)->Arg(10000)->Unit(benchmark::kMillisecond);
 void RunRing(benchmark::State& state, bool wallClock) {
   const int gates = static_cast<int>(state.range(0));
   const int intervalMs = static_cast<int>(state.range(1));
-  TBenchWorld world(intervalMs, wallClock);
+  TBenchWorld world(state.range(2) != 0, intervalMs, wallClock);
   std::vector<TNOR*> ring;
   for (int i = 0; i < gates; ++i) ring.push_back(world.Gate(i + 1 < gates ? dkNor : dkOr));
   for (int i = 0; i < gates; ++i)
@@ -222,10 +233,12 @@ void RunRing(benchmark::State& state, bool wallClock) {
 // process_events_per_settle is the number of LetEventsRun calls a settle makes.
 void BM_RingToTimeout(benchmark::State& state) { RunRing(state, true); }
 BENCHMARK(BM_RingToTimeout)
-    ->ArgNames({"gates", "interval_ms"})
-    ->Args({1000, 15})
-    ->Args({1000, 1000000})
-    ->Args({1000, 0})
+    ->ArgNames({"gates", "interval_ms", "engine"})
+    ->Args({1000, 15, 0})
+    ->Args({1000, 15, 1})
+    ->Args({1000, 1000000, 0})
+    ->Args({1000, 1000000, 1})
+    ->Args({1000, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 // The same ring on the fake clock, which never moves: the host is never asked and a clock
@@ -233,8 +246,8 @@ BENCHMARK(BM_RingToTimeout)
 // reads cost.
 void BM_RingToTimeoutFakeClock(benchmark::State& state) { RunRing(state, false); }
 BENCHMARK(BM_RingToTimeoutFakeClock)
-    ->ArgNames({"gates", "interval_ms"})
-    ->Args({1000, 15})
+    ->ArgNames({"gates", "interval_ms", "engine"})
+    ->Args({1000, 15, 0})
     ->Unit(benchmark::kMillisecond);
 
 // One LetEventsRun on its own, with the host out of reach: the counter check, and every 64th
@@ -243,7 +256,7 @@ BENCHMARK(BM_RingToTimeoutFakeClock)
 // throttle's share of a settle without a profiler.
 void BM_LetEventsRun(benchmark::State& state) {
   constexpr int kCalls = 1 << 16;
-  TBenchWorld world(1000000, state.range(0) != 0);
+  TBenchWorld world(false, 1000000, state.range(0) != 0);
   for (auto _ : state) {
     for (int i = 0; i < kCalls; ++i) {
       world.Ctx.LetEventsRun();

@@ -4,6 +4,7 @@
 // are no mutable globals: each test builds a fresh context.
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,10 +18,14 @@
 namespace qel {
 
 class TDeviceLst;
+class TFastEngine;
 
 class TAppContext {
  public:
   explicit TAppContext(THost& host);
+  ~TAppContext();
+  TAppContext(const TAppContext&) = delete;
+  TAppContext& operator=(const TAppContext&) = delete;
 
   THost& Host;
   TMsgs Msgs;
@@ -50,6 +55,25 @@ class TAppContext {
   // the settle lets events run, the settle unwinds without touching what it was walking.
   std::uint64_t FreeCount = 0;
   std::uint64_t SettleFreeMark = 0;
+
+  // Settles run the pass-by-pass reference engine instead of the incremental one (for the
+  // differential test and the benchmarks; the event log always uses the reference engine).
+  bool UseReferenceEngine = false;
+  // The incremental engine, created on first use.
+  TFastEngine& FastEngine();
+  // The engine whose build is live (only while some clamp's EngineEpoch equals LiveEpoch).
+  TFastEngine& LiveEngine() { return *fFastEngine; }
+  // Moves whenever connections, elements, clamps or their order change, or when levels are
+  // stored without SetValue: the incremental engine rebuilds its arrays on the next settle.
+  std::uint64_t StructureVersion = 0;
+  void StructureChanged() {
+    ++StructureVersion;
+    LiveEpoch = NoEpoch;
+  }
+  // The build of the incremental engine that clamps stamped with it belong to; NoEpoch while
+  // its arrays are out of date. SetValue reports level changes only to the live build.
+  static constexpr std::uint32_t NoEpoch = 0xFFFFFFFFu;
+  std::uint32_t LiveEpoch = NoEpoch;
   // Canonical paths of the circuit files being read right now, outermost first: a macro whose
   // file is among them would contain itself.
   std::vector<std::string> FilesBeingLoaded;
@@ -71,6 +95,7 @@ class TAppContext {
   void EnableLog(const std::string& fileName);
 
  private:
+  std::unique_ptr<TFastEngine> fFastEngine;
   std::uint32_t fEventCalls = 0;
   std::int64_t fLastEvents = 0;
 };

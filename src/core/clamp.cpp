@@ -14,6 +14,7 @@ TClamp::TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool
       IsInput(isInput),
       IsExternal(isExternal),
       IsTopLevel(isTopLevel) {
+  ctx.StructureChanged();
   Width = 17;
   Height = 17;
   if (!isExternal) {

@@ -31,6 +31,10 @@ class TClamp : public TControl {
   TLevel Value = LOW;
   TLevel PrevValue = LOW;
   TLevel PaintedValue = LOW;
+  // Where the incremental engine keeps this clamp: the build it was stamped by and its slot
+  // in that build's arrays (valid only while EngineEpoch is the context's LiveEpoch).
+  std::uint32_t EngineEpoch = 0;
+  std::int32_t EngineSlot = -1;
   bool IsInput;
   bool IsExternal;
   bool IsTopLevel;

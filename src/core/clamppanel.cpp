@@ -42,6 +42,7 @@ TClamp* TClampPanel::AddClamp(bool isTopLevel) {
 void TClampPanel::FreeLastClamp() {
   if (ClampCount() == 0) return;
   ++Ctx.FreeCount;
+  Ctx.StructureChanged();
   FreeChild(Child(ChildCount() - 1));
   LayOut();
 }

@@ -5,6 +5,7 @@
 #include "core/clamppanel.h"
 #include "core/devicelst.h"
 #include "core/engine.h"
+#include "core/fastengine.h"
 #include "core/nor.h"
 #include "core/single.h"
 #include "elements/geber.h"
@@ -79,6 +80,7 @@ void SetChangedValue(TClamp* c, TLevel v) noexcept {
   TAppContext& ctx = c->Ctx;
   if (ctx.LogEnabled) LogLevelChange(c, old, v);
   c->Value = v;
+  if (c->EngineEpoch == ctx.LiveEpoch) ctx.LiveEngine().ClampChanged(c);
   if (c->NotifyOwner && !ctx.Loading && !(ctx.Shown && ctx.Shown->fJustClearing))
     NotifyInputChange(c, old == LOW && v == HIGH);
 }
@@ -87,6 +89,7 @@ void Connect(TClamp* r, TClamp* d) noexcept {
   r->Source = d;
   TCustomDevice* e = VisibleOwner(r);
   TAppContext& ctx = r->Ctx;
+  ctx.StructureChanged();
   TDeviceLst* shown = ctx.Shown;
   if (!e || !shown || e->Circuit != shown) return;
   if (!shown->ConnectionDragActive && (ctx.Loading || shown->fJustClearing)) return;
@@ -120,6 +123,8 @@ void Evaluate(TNOR* g) noexcept {
   SetValue(g->Out, now);
   g->In0->PrevValue = g->In0->Value;
   g->In1->PrevValue = g->In1->Value;
+  TAppContext& ctx = g->Out->Ctx;
+  if (g->In0->EngineEpoch == ctx.LiveEpoch) ctx.LiveEngine().PrevValuesStored(g);
   if (old != now && g->Out->Ctx.Shown) ++g->Out->Ctx.Shown->ChangeCount;
 }
 

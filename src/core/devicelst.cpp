@@ -28,6 +28,7 @@ TDeviceLst::TDeviceLst(TAppContext& ctx, TControl* parent, bool shown)
 
 TDeviceLst::~TDeviceLst() {
   ++Ctx.FreeCount;
+  Ctx.StructureChanged();
   fJustClearing = true;
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
@@ -52,6 +53,7 @@ TDeviceLst::TGateInputs TDeviceLst::GateInputsOf(TCustomDevice* device) {
 }
 
 void TDeviceLst::Add(TCustomDevice* device) {
+  Ctx.StructureChanged();
   fItems.push_back(device);
   fGateInputs.push_back(GateInputsOf(device));
 }
@@ -59,6 +61,7 @@ void TDeviceLst::Add(TCustomDevice* device) {
 void TDeviceLst::Move(TCustomDevice* device, int index) {
   int from = IndexOf(device);
   if (from < 0) return;
+  Ctx.StructureChanged();
   index = std::clamp(index, 0, Count() - 1);
   fItems.erase(fItems.begin() + from);
   fItems.insert(fItems.begin() + index, device);
@@ -78,6 +81,7 @@ void TDeviceLst::Delete(TCustomDevice* device) {
 // freed clamp.
 void TDeviceLst::FreeDevice(TCustomDevice* device) {
   ++Ctx.FreeCount;
+  Ctx.StructureChanged();
   if (!Ctx.Closing) {
     if (TNOR* g = device->AsGate()) {
       RemoveReferences(g->Out);
@@ -91,6 +95,7 @@ void TDeviceLst::FreeDevice(TCustomDevice* device) {
 
 void TDeviceLst::Clear() {
   ++Ctx.FreeCount;
+  Ctx.StructureChanged();
   fJustClearing = true;
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
@@ -136,6 +141,7 @@ void TDeviceLst::RemoveReferences(TClamp* c) {
   auto unhook = [&](TClamp* reader) {
     if (reader->ParkedSource == c) reader->ParkedSource = nullptr;
     if (reader->Source != c) return;
+    Ctx.StructureChanged();
     reader->Source = nullptr;
     reader->ParkedSource = nullptr;
     SetValue(reader, LOW);
@@ -202,9 +208,14 @@ int MaxFanOut(TDeviceLst& k, bool nested) {
 }  // namespace
 
 int TDeviceLst::ComputeFanOut() {
+  // Fan-out depends on the connections only; every settle of the window asks for it.
+  if (fFanOutVersion == Ctx.StructureVersion && fFanOutFrees == Ctx.FreeCount) return fFanOut;
   CountReaders(*this, 1);
   int best = MaxFanOut(*this, false);
   CountReaders(*this, -1);
+  fFanOut = best;
+  fFanOutVersion = Ctx.StructureVersion;
+  fFanOutFrees = Ctx.FreeCount;
   return best;
 }
 

@@ -87,6 +87,10 @@ class TDeviceLst {
   static TGateInputs GateInputsOf(TCustomDevice* device);
   std::vector<TCustomDevice*> fItems;    // owned
   std::vector<TGateInputs> fGateInputs;  // parallel to fItems
+  // ComputeFanOut's last result and the structure it was computed for.
+  int fFanOut = 0;
+  std::uint64_t fFanOutVersion = ~std::uint64_t{0};
+  std::uint64_t fFanOutFrees = 0;
 };
 
 }  // namespace qel

@@ -7,6 +7,7 @@
 #include "core/clamppanel.h"
 #include "core/clampvalue.h"
 #include "core/devicelst.h"
+#include "core/fastengine.h"
 #include "core/nor.h"
 #include "core/single.h"
 #include "elements/geber.h"
@@ -150,7 +151,32 @@ bool EvaluatePass(TDeviceLst& k) noexcept {
   return changed;
 }
 
-int Settle(TDeviceLst& k, bool show) noexcept {
+namespace {
+
+// The passes of the reference engine, as SettleWith runs them.
+struct TReferencePasses {
+  TDeviceLst& K;
+  void Begin() {
+    // Levels and PrevValues change behind the incremental engine's back.
+    K.Ctx.LiveEpoch = TAppContext::NoEpoch;
+  }
+  bool Fetch() { return FetchInputs(K); }
+  bool Evaluate() { return EvaluatePass(K); }
+};
+
+// The passes of the incremental engine (same results, less work per pass).
+struct TFastPasses {
+  TDeviceLst& K;
+  TFastEngine& Engine;
+  void Begin() { Engine.Begin(K); }
+  bool Fetch() { return Engine.FetchInputs(); }
+  bool Evaluate() { return Engine.EvaluatePass(); }
+};
+
+// The settle loop, shared by both engines so they cannot differ in counting, logging,
+// stopping or reporting.
+template <class TPasses>
+int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
   TAppContext& ctx = k.Ctx;
   THost& host = ctx.Host;
   if (k.fJustClearing || ctx.fRunning) {
@@ -161,6 +187,7 @@ int Settle(TDeviceLst& k, bool show) noexcept {
   ctx.fRunning = true;
   ctx.SettleFreeMark = ctx.FreeCount;
   TRunningGuard guard{ctx.fRunning};
+  passes.Begin();
   const std::string name = ctx.LogEnabled ? ExtractFileName(k.FileName) : std::string();
   if (ctx.LogEnabled) {
     if (ctx.Shown) ctx.Log.SetCircuitPath(ctx.Shown->FileName);
@@ -185,13 +212,13 @@ int Settle(TDeviceLst& k, bool show) noexcept {
       host.RepaintStatusBar();
       shownBars = bars;
     }
-    const bool changed = FetchInputs(k);
+    const bool changed = passes.Fetch();
     if (Unwound(ctx)) break;
     if (ctx.LogEnabled)
       ctx.Log.Text("==AllInClampsFetchVal has been executed for " + name +
                    ", result=" + (changed ? "1" : "0") + "===");
     if (changed || n == 0) {
-      const bool evaluated = EvaluatePass(k);
+      const bool evaluated = passes.Evaluate();
       if (ctx.LogEnabled)
         ctx.Log.Text("=AllOutClampsCalcVal has been executed for " + name +
                      ", result=" + (evaluated ? "1" : "0") + "==");
@@ -217,6 +244,15 @@ int Settle(TDeviceLst& k, bool show) noexcept {
       host.MessageBox(TMsgDlgType::Error, "\r\n" + ctx.Msgs.Get(117), mbOK);
   }
   return n;
+}
+
+}  // namespace
+
+int Settle(TDeviceLst& k, bool show) noexcept {
+  TAppContext& ctx = k.Ctx;
+  // The event log records the reference engine's steps (its driver lookups among them).
+  if (ctx.UseReferenceEngine || ctx.LogEnabled) return SettleWith(k, show, TReferencePasses{k});
+  return SettleWith(k, show, TFastPasses{k, ctx.FastEngine()});
 }
 
 namespace {

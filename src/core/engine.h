@@ -8,8 +8,10 @@
 // changed yet or when it reads one of the group's drivers). It ends when a fetch finds no
 // change after at least two passes, when the circuit is being cleared, or at PassLimit passes.
 //
-// This is the straightforward engine: each pass walks the whole tree twice, so a settle costs
-// passes x (elements + clamps). It allocates nothing per pass.
+// FetchInputs and EvaluatePass below are the straightforward reference engine: each pass walks
+// the whole tree twice, so a settle costs passes x (elements + clamps). Settle runs the
+// incremental engine of fastengine.h, which gives the same results at the cost of what changed,
+// unless the context asks for the reference one (UseReferenceEngine) or the event log is on.
 
 namespace qel {
 

@@ -115,6 +115,7 @@ TMAKRO* CreateMakro(TControl* owner, TDeviceLst& k, int id, const std::string& f
     for (TLevel level : {HIGH, LOW}) {
       for (int i = 0; i < in.ClampCount(); ++i)
         if (Lower(in.Clamp(i)->Caption) == reset) in.Clamp(i)->Value = level;
+      ctx.StructureChanged();  // levels stored behind the engine's back
       Recalculate(*m->Inner);
     }
   }

@@ -71,6 +71,28 @@ TEST(Cli, EvalReadsWordsFromStandardInput) {
             "x=0 y=0 passes=2 changed=1 timeout=0\n");
 }
 
+// The reference engine, chosen by the environment, prints the same states: the same levels,
+// passes, pass counts and timeouts, for adders of macro elements, a latch and an oscillator.
+TEST(Cli, ReferenceEngineGivesTheSameStates) {
+  const struct {
+    const char* File;
+    const char* Words;
+  } cases[] = {
+      {"adder8.qel", "64C8 FFFF 0 8001 1234 FF00 -"},
+      {"srlatch.qel", "1 0 2 0 3 0 -"},
+      {"ring.qel", "0 -"},
+  };
+  for (const auto& c : cases) {
+    const std::string args = "eval " + Sample(c.File) + " " + c.Words;
+    const TRun fast = Cli(args, "1 2 3\n");
+    const TRun reference = Cli(args, "1 2 3\n", "QEL_REFERENCE_ENGINE=1");
+    EXPECT_EQ(fast.Code, 0) << c.File << fast.Err;
+    EXPECT_EQ(reference.Code, 0) << c.File << reference.Err;
+    EXPECT_EQ(fast.Out, reference.Out) << c.File;
+    EXPECT_NE(fast.Out.find("passes="), std::string::npos);
+  }
+}
+
 TEST(Cli, FileRulesAndUsageErrors) {
   struct {
     std::string Args;

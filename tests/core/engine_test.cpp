@@ -208,6 +208,23 @@ TEST(Engine, StatusBarShowsWordsFanOutAndChanges) {
   EXPECT_EQ(w.Circuit->OutputPanel->PanelCaption->Caption, "1h");
 }
 
+// The fan-out is kept between settles; a connection made or removed on screen must show.
+TEST(Engine, FanOutFollowsConnectionsMadeAndRemoved) {
+  TWorld w;
+  TNOR* g = w.Gate(dkNor);
+  TNOR* a = w.Gate(dkOr);
+  TNOR* b = w.Gate(dkOr);
+  TWorld::Wire(a->In0, g->Out);
+  Recalculate(*w.Circuit);
+  EXPECT_EQ(w.Host.Status[1], "FanOut max.: 1");
+  Connect(b->In0, g->Out);  // settles at once
+  EXPECT_EQ(w.Host.Status[1], "FanOut max.: 2");
+  EXPECT_EQ(b->In0->Value, HIGH);
+  w.Circuit->DeleteElement(a);
+  Recalculate(*w.Circuit);
+  EXPECT_EQ(w.Host.Status[1], "FanOut max.: 1");
+}
+
 TEST(Engine, PanelCaptionDropsTheSuffixPastThreeDigits) {
   TWorld w;
   for (int i = 0; i < 13; ++i) w.X();

@@ -60,7 +60,11 @@ class TWorld {
     k = k ? k : Circuit.get();
     return k->OutputPanel->AddClamp(k->Shown);
   }
-  static void Wire(TClamp* reader, TClamp* driver) { reader->Source = driver; }
+  // Sets Source only, as the loader's raw wiring does; the engine is told the structure moved.
+  static void Wire(TClamp* reader, TClamp* driver) {
+    reader->Source = driver;
+    reader->Ctx.StructureChanged();
+  }
   // A nor gate whose output drives both its inputs through a single clamp: it never settles.
   TNOR* Ring(TDeviceLst* k = nullptr) {
     TNOR* g = Gate(dkNor, k);

@@ -1,0 +1,193 @@
+#pragma once
+// TFastEngine: the incremental settling engine the program runs. It makes the same passes as
+// the reference engine in engine.cpp, with the same levels after every pass, the same pass
+// counts and the same order of level changes; what differs is the work a pass costs.
+//
+// The circuit tree of the settled circuit is flattened, once per structure version, into:
+//  - fetch ops, one per reader, in exactly the order the reference fetch pass walks them
+//    (nested input clamps, then per element gate inputs, single clamps, nested circuits, then
+//    output clamps). An op stores its reader and the clamp it reads from.
+//  - per clamp (a slot): the ops whose level depends on that clamp (GetValue follows single
+//    clamps to the real driver, so an op depends on that driver), the gates whose input Source
+//    it is (for the evaluation grouping), and flags: counted by the fetch result, Value off
+//    PrevValue, output clamp behind its driver.
+//  - per circuit: its macro elements in list order, its panel clamps, and an activity count.
+//  - one bit set of pending gates (inputs off their PrevValue), element positions circuit
+//    after circuit, with a summary word per 64 words.
+// SetValue reports every level change of a stamped clamp (ClampChanged), which marks the ops
+// reading it in a bit set of dirty ops ordered by op position. A fetch pass visits only dirty
+// ops, in order: a change made at op p marks ops after p, which this pass still reaches (as
+// the reference walk would), and ops before p, which stay marked for the next pass; so every
+// reader sees exactly the level the full walk gives it, and an op that is not marked would
+// only store the level it already has. The fetch result is a counter of counted clamps whose
+// Value differs from PrevValue, kept on every level change and every PrevValue store.
+// An evaluation pass of a circuit takes the next pending bit from the circuit's base as the
+// first gate of the group, and evaluates only the pending gates after it among the readers of
+// its drivers; macro elements run their inner passes as in the reference, except that a
+// circuit whose activity count (pending gates, input clamps off PrevValue, output clamps behind
+// their driver, in it and below) is 0 is skipped: its pass would change nothing.
+// So a pass costs what changed plus O(macro elements of active circuits) and O(log n) bit
+// scans; nothing is allocated per pass (vectors keep their capacity between settles). A
+// rebuild costs O(elements + clamps) and happens on the first settle after a structural change.
+//
+// Everything is rebuilt when the settled circuit, the structure version or the free counter
+// of the context moved; the arrays hold clamp pointers only of the build they were made from,
+// and SetValue reaches this engine only for clamps stamped with the live build (EngineEpoch).
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qel {
+
+class TAppContext;
+class TClamp;
+class TDeviceLst;
+class TNOR;
+
+class TFastEngine {
+ public:
+  explicit TFastEngine(TAppContext& ctx);
+
+  // Makes the arrays describe `root`'s tree, rebuilding them when anything moved.
+  void Begin(TDeviceLst& root) noexcept;
+  // One fetch pass; true when a counted reader's level differs from its PrevValue.
+  bool FetchInputs() noexcept;
+  // One evaluation pass; true when something was evaluated.
+  bool EvaluatePass() noexcept;
+
+  // Reported by SetValue for clamps of the live build.
+  void ClampChanged(const TClamp* c) noexcept;
+  // Reported by Evaluate after it stored the gate's PrevValues.
+  void PrevValuesStored(const TNOR* g) noexcept;
+
+ private:
+  // A bit set with a summary word per 64 words, so the next set bit is found in
+  // O(bits / 4096) even when the set is sparse.
+  struct TBits {
+    static constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::vector<std::uint64_t> Words, Summary;
+    void Reset(std::size_t n);
+    void Set(std::size_t i) {
+      const std::size_t w = i >> 6;
+      Words[w] |= std::uint64_t{1} << (i & 63);
+      Summary[w >> 6] |= std::uint64_t{1} << (w & 63);
+    }
+    void Clear(std::size_t i) {
+      const std::size_t w = i >> 6;
+      Words[w] &= ~(std::uint64_t{1} << (i & 63));
+      if (!Words[w]) Summary[w >> 6] &= ~(std::uint64_t{1} << (w & 63));
+    }
+    bool Test(std::size_t i) const { return (Words[i >> 6] >> (i & 63)) & 1u; }
+    // The first set bit at or after i, or None.
+    std::size_t Next(std::size_t i) const {
+      std::size_t w = i >> 6;
+      if (w >= Words.size()) return None;
+      const std::uint64_t bits = Words[w] & (~std::uint64_t{0} << (i & 63));
+      if (bits) return (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
+      w = NextWord(w + 1);
+      if (w == None) return None;
+      return (w << 6) + static_cast<std::size_t>(std::countr_zero(Words[w]));
+    }
+
+   private:
+    std::size_t NextWord(std::size_t w) const;
+  };
+  struct TOp {
+    TClamp* Target;
+    TClamp* From;  // the op stores GetValue(From) into Target
+    std::int32_t TargetSlot;
+  };
+  struct TGate {
+    TNOR* G;
+    std::int32_t Circuit;
+    std::int32_t Pos;
+    std::int32_t In0Slot, In1Slot;
+    std::int32_t PendingBit;  // its bit in fPending
+  };
+  struct TMacro {
+    std::int32_t Pos;
+    std::int32_t Child;
+    std::int32_t DriverBegin, DriverEnd;  // Driver() of its inner input clamps
+  };
+  struct TCircuit {
+    TDeviceLst* K;
+    // Its elements' bits in fPending start here.
+    std::int32_t PendingBase;
+    std::int32_t Count;
+    std::int32_t XMismatches = 0;      // own input clamps whose Value differs from PrevValue
+    std::int32_t YStale = 0;           // own output clamps behind their driver
+    std::vector<std::int32_t> GateAt;  // list position -> gate, -1 for other elements
+    std::vector<TMacro> Macros;
+    std::vector<TClamp*> X;     // input clamps
+    std::vector<TClamp*> YSrc;  // output clamps with a driver
+    std::vector<TClamp*> Seen;  // drivers of the group of the running pass
+  };
+  enum : std::uint8_t {
+    fsCounted = 1,    // takes part in the fetch result
+    fsMismatch = 2,   // counted, and Value differs from PrevValue
+    fsPanelX = 4,     // an input clamp of a circuit of the tree
+    fsXMismatch = 8,  // such a clamp whose Value differs from PrevValue
+    fsPanelY = 16,    // an output clamp with a driver of a nested circuit of the tree
+    fsYStale = 32,    // such a clamp whose Value differs from its driver's level
+  };
+
+  void Rebuild(TDeviceLst& root);
+  std::int32_t BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t parent);
+  std::int32_t Slot(TClamp* c);
+  void AddOp(TClamp* target, TClamp* from);
+  void Count(std::int32_t slot) { fSlotFlags[static_cast<std::size_t>(slot)] |= fsCounted; }
+  void SyncMismatch(std::int32_t slot, const TClamp* c);
+  void SyncPanelClamp(std::size_t slot, const TClamp* c);
+  void Bump(std::int32_t ci, std::int64_t delta) {
+    for (; ci >= 0; ci = fParent[static_cast<std::size_t>(ci)])
+      fActive[static_cast<std::size_t>(ci)] += delta;
+  }
+  // An op behind the running fetch stays marked for the next pass, one ahead of it is reached
+  // in this one: the order in which the reference walk would see the change.
+  void Mark(std::int32_t op) { fDirty.Set(static_cast<std::size_t>(op)); }
+  bool EvaluateCircuit(std::int32_t ci);
+  void MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start);
+  void EvaluateGate(TGate& g);
+  bool Unwound() const;
+  void EventsMaybe();
+
+  TAppContext& fCtx;
+  TDeviceLst* fRoot = nullptr;
+  std::uint64_t fVersion = 0;
+  std::uint64_t fFreeCount = 0;
+  std::uint32_t fEpoch = 0;
+
+  std::vector<TOp> fOps;
+  std::vector<TGate> fGates;
+  std::vector<TCircuit> fCircuits;
+  // Per circuit: the circuit it is nested in (-1 for the root), and its activity: pending
+  // gates, input clamps whose Value differs from PrevValue and output clamps behind their
+  // driver, in it and in all circuits nested in it. At 0 an evaluation pass of the circuit
+  // would change nothing and return false, so it is skipped.
+  std::vector<std::int32_t> fParent;
+  std::vector<std::int64_t> fActive;
+  // Gates whose inputs differ from their PrevValue: one bit per element position, circuit
+  // after circuit, so the first pending gate of a circuit is the next set bit from its base.
+  TBits fPending;
+  std::int32_t fPendingTotal = 0;
+  std::vector<TClamp*> fMacroDrivers;
+  // Per slot.
+  std::vector<std::int32_t> fSelfOp;
+  std::vector<std::int32_t> fGateOfSlot;
+  std::vector<std::int32_t> fCircuitOfSlot;  // for panel clamps: their circuit
+  std::vector<std::uint8_t> fSlotFlags;
+  std::vector<std::int32_t> fDepBegin, fDepOps;          // ops reading the slot's level
+  std::vector<std::int32_t> fReaderBegin, fReaderGates;  // gates whose input Source is the slot
+  // Scratch of the build: (slot, op) and (source clamp, gate) pairs.
+  std::vector<std::pair<std::int32_t, std::int32_t>> fDepPairs;
+  std::vector<std::pair<TClamp*, std::int32_t>> fReaderPairs;
+
+  TBits fDirty;
+  std::int32_t fCurOp = -1;
+  std::int64_t fMismatch = 0;
+  std::uint32_t fEventTick = 0;
+};
+
+}  // namespace qel

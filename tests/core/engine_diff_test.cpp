@@ -1,0 +1,375 @@
+// The incremental engine against the reference engine: random circuits (gates, single clamps,
+// nested macro elements, feedback loops, special elements reading the circuit) are built twice
+// from one seed, then driven by the same random input words, clicks, deletions, moves and new
+// connections. After every settle both must agree on every clamp level and PrevValue, the
+// passes, every circuit's PassCount, the change counter, the status fields and the order of
+// the calls the special elements received.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "elements/ram.h"
+#include "elements/random.h"
+#include "elements/schieber.h"
+#include "world.h"
+
+namespace qel::test {
+namespace {
+
+using TTrace = std::vector<std::string>;
+
+std::string CallText(const TCustomDevice& e, const char* what, const TClamp* c) {
+  return std::to_string(e.Id) + what + std::to_string(c->Number) + "=" +
+         std::to_string(static_cast<int>(c->Value));
+}
+
+// Special elements that note every call they receive, then act as usual.
+class TTracedRegister : public TSchieber {
+ public:
+  TTracedRegister(TDeviceLst& k, TAppContext& ctx, int digits, int depth, TTrace& trace)
+      : TSchieber(k.Board, ctx, k.NextId(), &k, digits, false, "", 0, depth), fTrace(trace) {}
+  void ClockEdge(TClamp* c) override {
+    fTrace.push_back(CallText(*this, " clk ", c));
+    TSchieber::ClockEdge(c);
+  }
+  void ControlInputChanged(TClamp* c) override {
+    fTrace.push_back(CallText(*this, " r/w ", c));
+    TSchieber::ControlInputChanged(c);
+  }
+  void ThirdLastInputChanged(TClamp* c) override {
+    fTrace.push_back(CallText(*this, " c/d ", c));
+    TSchieber::ThirdLastInputChanged(c);
+  }
+
+ private:
+  TTrace& fTrace;
+};
+
+class TTracedRam : public TRAM {
+ public:
+  TTracedRam(TDeviceLst& k, TAppContext& ctx, TTrace& trace)
+      : TRAM(k.Board, ctx, k.NextId(), &k, "", 0, 1), fTrace(trace) {}
+  void ClockEdge(TClamp* c) override {
+    fTrace.push_back(CallText(*this, " clk ", c));
+    TRAM::ClockEdge(c);
+  }
+  void ControlInputChanged(TClamp* c) override {
+    fTrace.push_back(CallText(*this, " r/w ", c));
+    TRAM::ControlInputChanged(c);
+  }
+
+ private:
+  TTrace& fTrace;
+};
+
+class TTracedRandom : public TRandom {
+ public:
+  TTracedRandom(TDeviceLst& k, TAppContext& ctx, int digits, TTrace& trace)
+      : TRandom(k.Board, ctx, k.NextId(), &k, digits), fTrace(trace) {}
+  void ClockEdge(TClamp* c) noexcept override {
+    fTrace.push_back(CallText(*this, " clk ", c));
+    TRandom::ClockEdge(c);
+  }
+
+ private:
+  TTrace& fTrace;
+};
+
+// One world and what is needed to build and drive it reproducibly.
+struct TSide {
+  explicit TSide(bool reference) {
+    W.Ctx.UseReferenceEngine = reference;
+    W.Ctx.EventMask = 255;
+    W.Ctx.Random.seed(7);
+  }
+  TWorld W;
+  TTrace Trace;
+};
+
+// Builds the same circuit in a world for the same seed.
+class TBuilder {
+ public:
+  TBuilder(TSide& side, unsigned seed) : fW(side.W), fTrace(side.Trace), fRng(seed) {}
+
+  void Build() {
+    TDeviceLst& k = *fW.Circuit;
+    const int ins = 1 + Rand(6);
+    for (int i = 0; i < ins; ++i) fW.X();
+    const int outs = 1 + Rand(4);
+    for (int i = 0; i < outs; ++i) fW.Y();
+    Fill(k, 0);
+  }
+
+ private:
+  int Rand(int n) { return std::uniform_int_distribution<int>(0, n - 1)(fRng); }
+  bool Chance(int percent) { return Rand(100) < percent; }
+
+  struct TReader {
+    TClamp* Clamp;
+    int DriversBefore;  // drivers made before it: picking among them keeps the circuit acyclic
+  };
+
+  void AddPanel(TClampPanel& p, std::vector<TClamp*>& to) {
+    for (int i = 0; i < p.ClampCount(); ++i) to.push_back(p.Clamp(i));
+  }
+  void AddReaders(TClampPanel& p, std::vector<TReader>& readers, int before) {
+    for (int i = 0; i < p.ClampCount(); ++i) readers.push_back({p.Clamp(i), before});
+  }
+
+  void AddSpecial(TDeviceLst& k, std::vector<TClamp*>& drivers, std::vector<TReader>& readers) {
+    TGeber* e;
+    switch (Rand(3)) {
+      case 0:
+        e = new TTracedRegister(k, fW.Ctx, 4 + Rand(3), 1 + Rand(3), fTrace);
+        break;
+      case 1:
+        e = new TTracedRam(k, fW.Ctx, fTrace);
+        break;
+      default:
+        e = new TTracedRandom(k, fW.Ctx, 1 + Rand(3), fTrace);
+        break;
+    }
+    e->Visible = k.Shown;
+    k.Add(e);
+    const auto before = static_cast<int>(drivers.size());
+    AddReaders(e->InputPanel(), readers, before);
+    AddPanel(e->OutputPanel(), drivers);
+  }
+
+  void Fill(TDeviceLst& k, int depth) {
+    std::vector<TClamp*> drivers;
+    std::vector<TReader> readers;
+    AddPanel(*k.InputPanel, drivers);
+    const int n = 2 + Rand(depth == 0 ? 14 : 6);
+    for (int i = 0; i < n; ++i) {
+      const int r = Rand(100);
+      const auto before = static_cast<int>(drivers.size());
+      if (r < 68) {
+        TNOR* g = fW.Gate(static_cast<std::uint8_t>(Rand(5)), &k);
+        readers.push_back({g->In0, before});
+        readers.push_back({g->In1, before});
+        drivers.push_back(g->Out);
+      } else if (r < 78) {
+        TSingle* s = fW.Single(&k);
+        readers.push_back({s->InClamp(), before});
+        drivers.push_back(s->OutClamp());
+      } else if (r < 93 && depth < 3) {
+        TMAKRO* m = fW.Makro(1 + Rand(3), 1 + Rand(3), &k);
+        Fill(*m->Inner, depth + 1);
+        AddReaders(*m->Inner->InputPanel, readers, before);
+        AddPanel(*m->Inner->OutputPanel, drivers);
+      } else if (r >= 95) {
+        AddSpecial(k, drivers, readers);
+      }
+    }
+    if (drivers.empty()) return;
+    const auto all = static_cast<int>(drivers.size());
+    for (const TReader& r : readers) {
+      if (Chance(10)) continue;  // left open: keeps its level, clicks can change it
+      // Mostly feed-forward; the few back edges make latches and, now and then, oscillators.
+      const int range = Chance(2) || r.DriversBefore == 0 ? all : r.DriversBefore;
+      TWorld::Wire(r.Clamp, drivers[static_cast<std::size_t>(Rand(range))]);
+    }
+    TClampPanel& out = *k.OutputPanel;
+    for (int i = 0; i < out.ClampCount(); ++i)
+      TWorld::Wire(out.Clamp(i), drivers[static_cast<std::size_t>(Rand(all))]);
+  }
+
+  TWorld& fW;
+  TTrace& fTrace;
+  std::mt19937 fRng;
+};
+
+void Snapshot(const TDeviceLst& k, std::string& s) {
+  auto clamp = [&s](const TClamp* c) {
+    s += static_cast<char>('0' + c->Value);
+    s += static_cast<char>('0' + c->PrevValue);
+  };
+  s += '[';
+  for (int i = 0; i < k.InputPanel->ClampCount(); ++i) clamp(k.InputPanel->Clamp(i));
+  for (int i = 0; i < k.Count(); ++i) {
+    TCustomDevice* d = k.Item(i);
+    if (TNOR* g = d->AsGate()) {
+      s += 'g';
+      clamp(g->In0);
+      clamp(g->In1);
+      clamp(g->Out);
+    } else if (TMAKRO* m = d->AsMakro()) {
+      Snapshot(*m->Inner, s);
+    }
+  }
+  s += '|';
+  for (int i = 0; i < k.OutputPanel->ClampCount(); ++i) clamp(k.OutputPanel->Clamp(i));
+  s += " p" + std::to_string(k.PassCount) + ']';
+}
+
+std::string State(TSide& side, int passes) {
+  TWorld& w = side.W;
+  std::string s = "n=" + std::to_string(passes) + " c=" + std::to_string(w.Circuit->ChangeCount);
+  Snapshot(*w.Circuit, s);
+  for (int f = 0; f <= 4; ++f) s += " f" + std::to_string(f) + "=" + w.Host.Status[f];
+  s += " boxes=" + std::to_string(w.Host.Messages.size());
+  for (const std::string& call : side.Trace) s += " " + call;
+  side.Trace.clear();
+  return s;
+}
+
+// All gate inputs of the circuit's top level, in list order.
+std::vector<TClamp*> GateInputs(const TDeviceLst& k) {
+  std::vector<TClamp*> v;
+  for (int i = 0; i < k.Count(); ++i)
+    if (TNOR* g = k.Item(i)->AsGate()) {
+      v.push_back(g->In0);
+      v.push_back(g->In1);
+    }
+  return v;
+}
+std::vector<TClamp*> GateOutputs(const TDeviceLst& k) {
+  std::vector<TClamp*> v;
+  for (int i = 0; i < k.Count(); ++i)
+    if (TNOR* g = k.Item(i)->AsGate()) v.push_back(g->Out);
+  return v;
+}
+
+// One random action, the same on both sides (chosen by index); returns the passes of the
+// settle that followed it.
+int Act(TSide& side, int action, unsigned pick, unsigned word) {
+  TWorld& w = side.W;
+  TGUIDeviceLst& k = *w.Circuit;
+  switch (action) {
+    case 0: {  // click an open gate input
+      std::vector<TClamp*> open;
+      for (TClamp* c : GateInputs(k))
+        if (!c->Source) open.push_back(c);
+      if (open.empty()) break;
+      TClamp* c = open[pick % open.size()];
+      SetValue(c, c->Value ? LOW : HIGH);
+      break;
+    }
+    case 1:  // delete an element
+      if (k.Count() > 0) k.DeleteElement(k.Item(static_cast<int>(pick % k.Count())));
+      break;
+    case 2:  // move an element
+      if (k.Count() > 1)
+        k.Move(k.Item(static_cast<int>(pick % k.Count())), static_cast<int>(word % k.Count()));
+      break;
+    case 3: {  // a new connection made on screen: it settles at once
+      std::vector<TClamp*> ins = GateInputs(k), outs = GateOutputs(k);
+      if (ins.empty()) break;
+      Connect(ins[pick % ins.size()], outs[word % outs.size()]);
+      return w.Ctx.LastSettlePasses;
+    }
+    case 4:  // the status table's silent settle, counters not reset
+      k.InputPanel->WriteValue(static_cast<std::int32_t>(word));
+      return Settle(k, false);
+    default:
+      k.InputPanel->WriteValue(static_cast<std::int32_t>(word));
+      break;
+  }
+  return Recalculate(k);
+}
+
+TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnRandomCircuits) {
+  int timeouts = 0;
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    TSide ref(true), fast(false);
+    TBuilder(ref, seed).Build();
+    TBuilder(fast, seed).Build();
+    ASSERT_EQ(ref.W.Circuit->Check(), "");
+    int nRef = Recalculate(*ref.W.Circuit);
+    int nFast = Recalculate(*fast.W.Circuit);
+    ASSERT_EQ(State(ref, nRef), State(fast, nFast)) << "seed " << seed << " first settle";
+    // Not two runs of one engine: only the program's engine keeps a live build.
+    ASSERT_EQ(ref.W.Ctx.LiveEpoch, TAppContext::NoEpoch);
+    ASSERT_NE(fast.W.Ctx.LiveEpoch, TAppContext::NoEpoch);
+    std::mt19937 rng(seed * 7919u);
+    int seedTimeouts = 0;
+    for (int step = 0; step < 12 && seedTimeouts < 2; ++step) {
+      const int r = static_cast<int>(rng() % 100);
+      const int action = r < 8 ? 0 : r < 14 ? 1 : r < 20 ? 2 : r < 26 ? 3 : r < 36 ? 4 : 5;
+      const unsigned pick = rng(), word = rng();
+      nRef = Act(ref, action, pick, word);
+      nFast = Act(fast, action, pick, word);
+      if (nRef >= PassLimit) ++seedTimeouts;
+      ASSERT_EQ(State(ref, nRef), State(fast, nFast))
+          << "seed " << seed << " step " << step << " action " << action;
+      ASSERT_EQ(fast.W.Circuit->Check(), "");
+    }
+    // An oscillator costs the full pass limit on both engines: two settles of it are enough.
+    timeouts += seedTimeouts;
+  }
+  // The generator is meant to reach the pass limit now and then; if it never does, the
+  // timeout path is not compared.
+  EXPECT_GT(timeouts, 0);
+}
+
+// A circuit changed by direct stores between settles (as the loader and the reset pulse do)
+// must not keep the incremental engine on an outdated picture.
+TEST(EngineDiff, RewiringAndStoredLevelsBetweenSettlesAreSeen) {
+  TSide ref(true), fast(false);
+  for (TSide* side : {&ref, &fast}) {
+    TWorld& w = side->W;
+    TClamp* x = w.X();
+    TClamp* y = w.Y();
+    TMAKRO* m = w.Makro(1, 1);
+    TNOR* inner = w.Gate(dkNor, m->Inner.get());
+    TWorld::Inverter(inner, m->Inner->InputPanel->Clamp(0));
+    TWorld::Wire(m->Inner->OutputPanel->Clamp(0), inner->Out);
+    TWorld::Wire(m->Inner->InputPanel->Clamp(0), x);
+    TWorld::Wire(y, m->Inner->OutputPanel->Clamp(0));
+    Recalculate(*w.Circuit);
+    SetValue(x, HIGH);
+    Recalculate(*w.Circuit);
+    // The inner settle of a macro alone, then the whole again.
+    Recalculate(*m->Inner);
+    TNOR* g = w.Gate(dkNand);
+    TWorld::Inverter(g, m->Inner->OutputPanel->Clamp(0));
+    TWorld::Wire(y, g->Out);
+    Recalculate(*w.Circuit);
+  }
+  EXPECT_EQ(State(ref, ref.W.Ctx.LastSettlePasses), State(fast, fast.W.Ctx.LastSettlePasses));
+}
+
+// A connection made on screen while a settle lets events run is refused its own settle (the
+// running one may already be past the reader, in either engine). Wherever in the passes it
+// came, the engine must not keep an outdated picture: the next settle brings the circuit to
+// rest with the right levels, and the one after finds nothing to do.
+TEST(EngineDiff, ConnectionMadeDuringASettleIsSeenByTheNext) {
+  for (int when = 1;; when += 2) {
+    TWorld w;
+    TClamp* x = w.X();
+    TClamp* driver = x;
+    for (int i = 0; i < 6; ++i) {
+      TNOR* g = w.Gate(dkNor);
+      TWorld::Inverter(g, driver);
+      driver = g->Out;
+    }
+    TNOR* reader = w.Gate(dkOr);
+    TNOR* after = w.Gate(dkNor);
+    TWorld::Inverter(after, reader->Out);
+    Recalculate(*w.Circuit);
+    SetValue(x, HIGH);
+    int calls = 0;
+    bool connected = false;
+    w.Host.OnProcessEvents = [&] {
+      if (++calls != when) return;
+      Connect(reader->In0, driver);
+      connected = true;
+    };
+    EXPECT_LT(Recalculate(*w.Circuit), PassLimit);
+    w.Host.OnProcessEvents = nullptr;
+    if (!connected) break;  // past the last time the settle let events run
+    Recalculate(*w.Circuit);
+    EXPECT_EQ(reader->In0->Value, driver->Value) << when;
+    EXPECT_EQ(reader->Out->Value, driver->Value) << when;
+    EXPECT_EQ(after->Out->Value, driver->Value == HIGH ? LOW : HIGH) << when;
+    EXPECT_EQ(Recalculate(*w.Circuit), 2) << when;
+    EXPECT_EQ(w.Circuit->PassCount, 0) << when;
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
