@@ -18,6 +18,9 @@ class TSingle : public TMAKRO {
   bool Compact = false;
   bool Flipped = false;
   bool AlwaysFull = false;
+  // The bottom border line: the connection drawing colours it when a line ends here (by the
+  // level in the compact view).
+  TColor BottomLineColor = 0x808080;
 
  private:
   TClamp* fIn;
