@@ -55,6 +55,12 @@ void LayOutView(TGUIDeviceLst& shown) {
   shown.Ctx.Host.Invalidate(area);
 }
 
+void EnsureLayout(TGUIDeviceLst& shown) {
+  if (shown.LeftSplitter->Visible != shown.InputPanel->Visible ||
+      shown.RightSplitter->Visible != shown.OutputPanel->Visible)
+    LayOutView(shown);
+}
+
 void TGUIDeviceLst::UpdateScrollRange() {
   if (Ctx.Loading) return;
   if (fJustClearing) {

@@ -15,6 +15,9 @@ enum class TBackgroundScheme : unsigned char;
 // scroll range and the area's size, shifted by the scroll position. The line paint box fills
 // the board. The window calls it after resizing the area.
 void LayOutView(TGUIDeviceLst& shown);
+// Lays out again when a clamp panel was shown or hidden since the last layout (the status
+// bar update hides an empty panel).
+void EnsureLayout(TGUIDeviceLst& shown);
 // Sets the scroll position (kept within the ranges) and lays out again.
 void SetScrollPos(TGUIDeviceLst& shown, int x, int y);
 // The four scroll commands: 32 pixels (4 steps of 8) in the direction dx, dy (-1, 0, 1).

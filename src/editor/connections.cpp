@@ -9,6 +9,7 @@
 #include "core/makro.h"
 #include "core/nor.h"
 #include "core/single.h"
+#include "editor/canvas.h"
 #include "editor/guidevicelst.h"
 
 namespace qel {
@@ -208,6 +209,7 @@ void TGUIDeviceLst::DrawConnections(bool skipErase) {
     int& Depth;
     ~TDepthGuard() { --Depth; }
   } guard{++DrawDepth};
+  EnsureLayout(*this);
   TLineCache fresh;
   CollectConnections(*this, fresh);
   if (fJustClearing) return;

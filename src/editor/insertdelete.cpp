@@ -44,6 +44,7 @@ TCustomDevice* InsertDevice(TGUIDeviceLst& shown, std::uint8_t kind) {
   TCustomDevice* d = Create(shown, kind, shown.NextId());
   if (!d) return nullptr;
   d->Visible = true;
+  EnsureLayout(shown);
   // The middle of the visible area, 32 pixels above its centre, in board coordinates.
   d->Left = std::max(1, (shown.Hooks.CanvasWidth() - d->Width) / 2 - shown.Board->Left);
   d->Top = std::max(1, (shown.Hooks.CanvasHeight() - d->Height) / 2 - 32 - shown.Board->Top);
