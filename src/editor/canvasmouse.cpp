@@ -136,6 +136,42 @@ void AttachCanvasMouse(TGUIDeviceLst& shown) {
   shown.Board->OnMouse = [k](TControl& self, const TMouseEvent& e) { return Route(*k, self, e); };
   shown.InputPanel->OnMouse = shown.Board->OnMouse;
   shown.OutputPanel->OnMouse = shown.Board->OnMouse;
+  auto splitter = [k](bool left) {
+    // The grab point in area coordinates and the panel width when the drag began.
+    struct TGrab {
+      int X = 0, Width = 0;
+      bool Active = false;
+    };
+    return [k, left, grab = TGrab{}](TControl& self, const TMouseEvent& e) mutable {
+      TClampPanel* panel = left ? k->InputPanel : k->OutputPanel;
+      const int x = self.Left + e.X;
+      if (IsPress(e) && e.Button == TMouseButton::Left) {
+        grab = {x, panel->Width, true};
+      } else if (e.Action == TMouseAction::Move && grab.Active && (e.Shift & ssLeft)) {
+        const int delta = left ? x - grab.X : grab.X - x;
+        const int width = std::max(grab.Width + delta, 17);
+        if (width != panel->Width) {
+          panel->Width = width;
+          LayOutView(*k);
+        }
+      } else if (e.Action == TMouseAction::Up && grab.Active) {
+        grab.Active = false;
+        SplitterMoved(*k, left);
+      }
+      return true;
+    };
+  };
+  shown.LeftSplitter->OnMouse = splitter(true);
+  shown.RightSplitter->OnMouse = splitter(false);
+}
+
+void SplitterMoved(TGUIDeviceLst& shown, bool left) {
+  shown.UpdateScrollRange();
+  TClampPanel* panel = left ? shown.InputPanel : shown.OutputPanel;
+  if (!left) SetScrollPos(shown, MaxScrollX(shown), shown.ScrollY);
+  panel->LayOut();
+  shown.SetModified(true);
+  shown.DrawConnections();
 }
 
 bool BoardMouse(TGUIDeviceLst& shown, const TMouseEvent& e) {

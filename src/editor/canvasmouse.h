@@ -21,6 +21,11 @@ struct TMouseEvent;
 
 void AttachCanvasMouse(TGUIDeviceLst& shown);
 
+// A splitter beside a clamp panel was dragged (the splitters handle their own mouse: the
+// panel's width follows, at least 17): the scroll range, the panel's clamps and the modified
+// mark follow.
+void SplitterMoved(TGUIDeviceLst& shown, bool left);
+
 // The handlers, reachable directly for the window and the tests; `event` is in board
 // coordinates for the board handler and in the element's coordinates for the element one.
 bool BoardMouse(TGUIDeviceLst& shown, const TMouseEvent& event);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/appcontext.h"
+#include "editor/canvas.h"
+#include "editor/selection.h"
 
 namespace qel {
 
@@ -18,6 +20,16 @@ TCircuitWindow::~TCircuitWindow() {
   Clock.reset();
   Inputs.reset();
   Circuit.reset();
+}
+
+void TCircuitWindow::ForgetCurrentElement() {
+  if (Circuit && Circuit->Current) SelectDevice(*Circuit, nullptr);
+}
+
+void TCircuitWindow::ScrollToEdge(bool right) {
+  if (!Circuit) return;
+  Circuit->UpdateScrollRange();
+  SetScrollPos(*Circuit, right ? MaxScrollX(*Circuit) : 0, Circuit->ScrollY);
 }
 
 void TCircuitWindow::AddRecentFile(const std::string& fileName) {

@@ -33,6 +33,9 @@ class TCircuitWindow : public TWindowHooks {
   void SetUndoEnabled(bool enabled) override { UndoEnabled = enabled; }
   void SetPasteEnabled(bool enabled) override { PasteEnabled = enabled; }
   void SetDialogOpen(bool open) override { DialogOpen = open; }
+  // A click on a clamp panel or the tool bar: the current element becomes the previous one.
+  void ForgetCurrentElement() override;
+  void ScrollToEdge(bool right) override;
 
   // The recent-file list, newest first, four entries at most.
   void AddRecentFile(const std::string& fileName);

@@ -243,5 +243,20 @@ TEST_F(TInverterFixture, ALeftClickOnTheInputPanelAsksForTheInputWord) {
   EXPECT_EQ(x0->Value, HIGH);
 }
 
+TEST_F(TInverterFixture, DraggingTheLeftSplitterWidensTheInputPanel) {
+  const int boardLeft = k().Board->Left;
+  s.Press(-1, 100);  // the splitter lies just left of the board
+  s.MoveTo(19, 100);
+  s.Release(19, 100);
+  EXPECT_EQ(k().InputPanel->Width, 50);
+  EXPECT_EQ(k().Board->Left, boardLeft + 20);
+  EXPECT_EQ(x0->Width, 50);  // the clamps follow the panel
+  EXPECT_TRUE(k().Modified);
+  s.Press(-1, 100);
+  s.MoveTo(-200, 100);
+  s.Release(-200, 100);
+  EXPECT_EQ(k().InputPanel->Width, 17);
+}
+
 }  // namespace
 }  // namespace qel::test
