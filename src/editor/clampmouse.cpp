@@ -44,6 +44,7 @@ void EndDrag(TGUIDeviceLst& shown) {
   shown.ConnectionDragActive = false;
   shown.DragClamp = nullptr;
   shown.DropTarget = nullptr;
+  shown.LastDropTarget = nullptr;
   shown.Ctx.Host.Invalidate(shown.LinePaintBox);
 }
 

@@ -91,6 +91,10 @@ void TGUIDeviceLst::Clear() {
   host.Invalidate(Board);
 }
 
+TClamp* TGUIDeviceLst::DraggedClamp() const {
+  return DragClamp && Press.Active && Press.FreeMark == Ctx.FreeCount ? DragClamp : nullptr;
+}
+
 bool TGUIDeviceLst::OthersSelected() const {
   for (const TCustomDevice* d : Items())
     if (d->Selected && d != Current) return true;

@@ -83,6 +83,9 @@ class TGUIDeviceLst : public TDeviceLst {
   TClamp* DragClamp = nullptr;
   TClamp* DropTarget = nullptr;
   TClamp* LastDropTarget = nullptr;
+  // The clamp whose rubber band is to be painted, or null: none is dragged, or something was
+  // freed since the press (a command ran meanwhile), so the pointer may be stale.
+  TClamp* DraggedClamp() const;
 
   // The selection band on the empty board: start (Left, Top) and current point (Right,
   // Bottom) in board coordinates; shown while BandActive.

@@ -36,7 +36,7 @@ TEST_F(TInverterFixture, DraggingFromX0OntoAGateInputConnectsAndMarksModified) {
   EXPECT_TRUE(k().ConnectionDragActive);
   s.MoveTo(105, 52);
   // The rubber band ends on the snap point of the target, which is shown aqua.
-  EXPECT_EQ(k().DragClamp, x0);
+  EXPECT_EQ(k().DraggedClamp(), x0);
   EXPECT_EQ(k().DropTarget, gate->In0);
   EXPECT_EQ(x0->LineX1, 0);
   EXPECT_EQ(x0->LineX2, 99);
@@ -228,6 +228,15 @@ TEST_F(TInverterFixture, CtrlDraggingAnInputClampMovesItsPanel) {
 TEST_F(TInverterFixture, AnElementFreedUnderThePressedButtonIsForgotten) {
   s.Press(130, 60);
   k().DeleteElement(gate);
+  s.MoveTo(200, 200);
+  s.Release(200, 200);
+  EXPECT_EQ(k().Count(), 0);
+  // The same while a connection is dragged from an output of the freed element.
+  TNOR* other = s.Gate(dkNor, 100, 50);
+  s.Press(140, 70);
+  ASSERT_EQ(k().DraggedClamp(), other->Out);
+  k().DeleteElement(other);
+  EXPECT_EQ(k().DraggedClamp(), nullptr);
   s.MoveTo(200, 200);
   s.Release(200, 200);
   EXPECT_EQ(k().Count(), 0);
