@@ -50,9 +50,13 @@ void LayOutView(TGUIDeviceLst& shown) {
     right -= shown.RightSplitter->Width;
     shown.RightSplitter->SetBounds(right, top, shown.RightSplitter->Width, totalH);
   }
+  const int oldWidth = shown.Board->Width;
   shown.Board->SetBounds(left, top, std::max(0, right - left), totalH);
   shown.LinePaintBox->SetBounds(0, 0, shown.Board->Width, shown.Board->Height);
   shown.Ctx.Host.Invalidate(area);
+  // Lines to the output clamps end at the board's right edge.
+  if (shown.Board->Width != oldWidth && shown.OutputPanel->ClampCount() > 0)
+    shown.DrawConnections();
 }
 
 void EnsureLayout(TGUIDeviceLst& shown) {
@@ -121,6 +125,12 @@ void ApplyScheme(TGUIDeviceLst& shown, TBackgroundScheme scheme) {
   ApplySingleClampHiding(shown);
   shown.DrawConnections();
   shown.Ctx.Host.Invalidate(nullptr);
+}
+
+void SetColoredConnections(TGUIDeviceLst& shown, bool on) {
+  shown.View.ColoredConnections = on;
+  // The same segments in other colours: drawn over, nothing erased.
+  shown.DrawConnections(true);
 }
 
 void MoveSelection(TGUIDeviceLst& shown, int dx, int dy) {

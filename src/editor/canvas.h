@@ -31,6 +31,8 @@ int MaxScrollY(const TGUIDeviceLst& shown);
 
 // Background scheme "white", "gray" or "black": colours of board and panels.
 void ApplyScheme(TGUIDeviceLst& shown, TBackgroundScheme scheme);
+// "Use colored Conn.": lines at the current element show their direction.
+void SetColoredConnections(TGUIDeviceLst& shown, bool on);
 // Gives every single clamp element the circuit's SingleClampsHidden.
 void ApplySingleClampHiding(TGUIDeviceLst& shown);
 // Every element and every clamp panel needs repainting.

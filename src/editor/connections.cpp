@@ -214,10 +214,13 @@ void TGUIDeviceLst::DrawConnections(bool skipErase) {
   CollectConnections(*this, fresh);
   if (fJustClearing) return;
   ChangedSegments.clear();
+  ErasedSegments.clear();
   if (!skipErase) {
     for (std::size_t i = 0; i < LineCache.size(); ++i)
-      if (i >= fresh.size() || !fresh[i].SamePlace(LineCache[i]))
+      if (i >= fresh.size() || !fresh[i].SamePlace(LineCache[i])) {
         ChangedSegments.push_back(static_cast<int>(i));
+        ErasedSegments.push_back(LineCache[i]);
+      }
   }
   LineCache.swap(fresh);
   // The start hint shows on the empty canvas and is given up for good once an element is drawn.

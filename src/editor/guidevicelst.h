@@ -73,6 +73,9 @@ class TGUIDeviceLst : public TDeviceLst {
   // Positions in the previous LineCache whose segment moved or went away in the last redraw
   // (empty for a redraw that skipped erasing): what a painter that erases would erase.
   std::vector<int> ChangedSegments;
+  // The segments at those positions as they were, so a painter can repaint only the region
+  // of what moved (their boxes and those of the new segments at the same positions).
+  TLineCache ErasedSegments;
   // Completed redraws, for whoever caches a picture of them.
   int RedrawCount = 0;
 

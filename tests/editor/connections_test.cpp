@@ -38,6 +38,11 @@ TEST(Connections, InputToGateToOutputGivesTwoSegmentsWithTheirExactEnds) {
   EXPECT_EQ(out.Y1, 73);
   EXPECT_EQ(out.X2, 575);  // the board's right edge - 1
   EXPECT_EQ(out.Y2, 24);
+  // An element far right widens the board: the line to y0 follows its new right edge.
+  s.Gate(dkNor, 2000, 50);
+  k.UpdateScrollRange();
+  EXPECT_EQ(k.Board->Width, 2048);
+  EXPECT_EQ(k.LineCache[1].X2, 2047);
 }
 
 TEST(Connections, AGateFeedingItselfRunsFromItsRightEdgeBackToItsLeftEdge) {
@@ -157,6 +162,9 @@ TEST(Connections, MovingOneElementOfAChainChangesOnlyItsSegments) {
   MoveSelection(k, 0, 16);
   EXPECT_EQ(b->Top, 57);
   EXPECT_EQ(k.ChangedSegments, (std::vector<int>{1, 2}));
+  ASSERT_EQ(k.ErasedSegments.size(), 2u);
+  EXPECT_TRUE(k.ErasedSegments[0].SamePlace(before[1]));
+  EXPECT_EQ(k.LineCache[1].Y2, before[1].Y2 + 16);
   EXPECT_TRUE(k.LineCache[0].SamePlace(before[0]));
   EXPECT_TRUE(k.LineCache[3].SamePlace(before[3]));
   // Redrawing over with new colours erases nothing.
