@@ -14,6 +14,10 @@ class TSingle : public TMAKRO {
   TClamp* OutClamp() const { return fOut; }
   // Compact view when single clamps are hidden, unless this one always shows in full.
   void ApplyHiding(bool hidden);
+  // Places the two clamp panels and their 15 by 7 clamps for the current view: both panels
+  // on top of each other across the element (the output, created last, above the input), so
+  // the mouse meets the output clamp.
+  void LayOutClampPanels();
 
   bool Compact = false;
   bool Flipped = false;

@@ -72,12 +72,12 @@ TEST(Connections, SingleClampEndsFollowTheirViewAndDirection) {
   ASSERT_EQ(k.LineCache.size(), 2u);
   const TSegment& a = k.LineCache[0];
   EXPECT_EQ(a.X2, 199);
-  EXPECT_EQ(a.Y2, 40 + full->InClamp()->Top - 2);
+  EXPECT_EQ(a.Y2, 40 + 8 + 1 - 2);  // panel at half height, clamp 1 below it, 2 up
   EXPECT_FALSE(a.ReaderCompact);
   const TSegment& b = k.LineCache[1];
   EXPECT_EQ(b.X1, 200 + 16 - 1);
-  EXPECT_EQ(b.X2, 300 + 15);  // compact and flipped: just outside the right edge
-  EXPECT_EQ(b.Y2, 40 + compact->InClamp()->Top);
+  EXPECT_EQ(b.X2, 300 + 15);    // compact and flipped: just outside the right edge
+  EXPECT_EQ(b.Y2, 40 + 8 - 1);  // panel 2 above the bottom, clamp 1 above it
   EXPECT_TRUE(b.ReaderCompact && b.ReaderFlipped);
   // The compact reader's bottom line shows the level (the or gate of two LOW inputs: LOW).
   EXPECT_EQ(compact->BottomLineColor, Rgb(128, 128, 128));

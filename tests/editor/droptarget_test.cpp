@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Zones, DropTargets,
                              TDropCase{"MakroSecondInput", 302, 133, 3, 299, 139},
                              TDropCase{"MakroSecondInputBottom", 302, 148, 3, 299, 139},
                              // The single clamp takes its whole height down to its clamp.
-                             TDropCase{"SingleInput", 201, 200, 5, 199, 198},
+                             TDropCase{"SingleInput", 201, 200, 5, 199, 207},
+                             TDropCase{"SingleInputBottom", 221, 216, 5, 199, 207},
+                             TDropCase{"BelowSingleInput", 201, 217, 0, 0, 0},
                              // Output clamps: the board's last three pixels, by row.
                              TDropCase{"OutputClamp", 573, 20, 4, 575, 24},
                              TDropCase{"LeftOfOutputZone", 572, 20, 0, 0, 0}),

@@ -7,7 +7,10 @@
 #include "canvas_support.h"
 #include "core/engine.h"
 #include "core/nor.h"
+#include "editor/insertdelete.h"
 #include "editor/selection.h"
+#include "elements/geber.h"
+#include "platform/stdctrls.h"
 
 namespace qel::test {
 namespace {
@@ -265,6 +268,36 @@ TEST_F(TInverterFixture, DraggingTheLeftSplitterWidensTheInputPanel) {
   s.MoveTo(-200, 100);
   s.Release(-200, 100);
   EXPECT_EQ(k().InputPanel->Width, 17);
+}
+
+TEST_F(TInverterFixture, ClickingASourceOutputFlipsItAndTheSourceTakesTheValue) {
+  auto* source = static_cast<TGeber*>(InsertDevice(k(), dkSource));
+  ASSERT_NE(source, nullptr);
+  TClampPanel& out = source->OutputPanel();
+  TClamp* bit1 = out.Clamp(1);
+  const int x = source->Left + out.Left + bit1->Left + 5;
+  const int y = source->Top + out.Top + bit1->Top + 5;
+  s.Click(x, y);
+  EXPECT_EQ(bit1->Value, HIGH);
+  EXPECT_EQ(out.ReadValue(), 2);
+  EXPECT_EQ(source->HexEntry->Text(), "2");
+  // Pressed there and released elsewhere it is a drag to nowhere: nothing flips.
+  s.Drag(x, y, x + 100, y + 100);
+  EXPECT_EQ(out.ReadValue(), 2);
+}
+
+TEST_F(TInverterFixture, TheRightButtonOnASingleClampParksItsInput) {
+  TSingle* single = s.Single(300, 200);
+  single->InClamp()->Source = gate->Out;
+  Recalculate(k());
+  TClamp* c = single->OutClamp();
+  const int x = single->Left + c->Parent()->Left + c->Left + 2;
+  const int y = single->Top + c->Parent()->Top + c->Top + 2;
+  s.Click(x, y, 0, TMouseButton::Right);
+  EXPECT_EQ(single->InClamp()->Source, nullptr);
+  EXPECT_EQ(single->InClamp()->ParkedSource, gate->Out);
+  s.Click(x, y, 0, TMouseButton::Right);
+  EXPECT_EQ(single->InClamp()->Source, gate->Out);
 }
 
 }  // namespace
