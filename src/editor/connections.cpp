@@ -66,8 +66,8 @@ void ReaderEnd(const TGUIDeviceLst& shown, const TClamp* c, TSegment& s) {
   }
 }
 
-TColor LineColor(const TGUIDeviceLst& shown, const TClamp* driver, const TClamp* reader) {
-  const TSchemeColors lines = SchemeColors(shown.View.Scheme);
+TColor LineColor(const TGUIDeviceLst& shown, const TSchemeColors& lines, const TClamp* driver,
+                 const TClamp* reader) {
   const bool high = GetValue(driver) != LOW;
   if (shown.View.ColoredConnections && shown.Current) {
     const bool in = Owner(reader) == shown.Current;
@@ -106,14 +106,19 @@ void ReadersOf(TCustomDevice* b, GroupOf groupOf, std::vector<TReaderEntry>& out
   }
 }
 
-}  // namespace
-
-TSegment MakeSegment(const TGUIDeviceLst& shown, const TClamp* driver, const TClamp* reader) {
+TSegment Segment(const TGUIDeviceLst& shown, const TSchemeColors& lines, const TClamp* driver,
+                 const TClamp* reader) {
   TSegment s;
   DriverEnd(driver, s);
   ReaderEnd(shown, reader, s);
-  s.Color = LineColor(shown, driver, reader);
+  s.Color = LineColor(shown, lines, driver, reader);
   return s;
+}
+
+}  // namespace
+
+TSegment MakeSegment(const TGUIDeviceLst& shown, const TClamp* driver, const TClamp* reader) {
+  return Segment(shown, SchemeColors(shown.View.Scheme), driver, reader);
 }
 
 void DragStartPoint(const TGUIDeviceLst& shown, const TClamp* driver, int& x, int& y) {
@@ -176,9 +181,10 @@ void CollectConnections(TGUIDeviceLst& shown, TLineCache& out) {
   std::vector<const TReaderEntry*> sorted(entries.size());
   for (const TReaderEntry& e : entries) sorted[static_cast<std::size_t>(start[e.Group]++)] = &e;
 
+  const TSchemeColors lines = SchemeColors(shown.View.Scheme);
   out.reserve(entries.size() + static_cast<std::size_t>(ys.ClampCount()));
   for (const TReaderEntry* e : sorted)
-    out.push_back(MakeSegment(shown, e->Reader->Source, e->Reader));
+    out.push_back(Segment(shown, lines, e->Reader->Source, e->Reader));
   for (int pass = 0; pass < 2; ++pass) {
     for (int k = 0; k < ys.ClampCount(); ++k) {
       const TClamp* y = ys.Clamp(k);
@@ -186,13 +192,12 @@ void CollectConnections(TGUIDeviceLst& shown, TLineCache& out) {
       const int g = groupOf(y->Source);
       if (g == 0) continue;
       // Element drivers first, input clamps x after them.
-      if ((pass == 0) == (g > nx)) out.push_back(MakeSegment(shown, y->Source, y));
+      if ((pass == 0) == (g > nx)) out.push_back(Segment(shown, lines, y->Source, y));
     }
   }
   forEachDriver([](TClamp* c, int) { c->FanOutCount = 0; });
 
   // A line ending on a single clamp element colours its bottom border.
-  const TSchemeColors lines = SchemeColors(shown.View.Scheme);
   for (const TReaderEntry& e : entries) {
     if (TSingle* s = e.Reader->SingleOwner;
         s && e.Reader == s->InClamp() && VisibleOwner(e.Reader) == s)
