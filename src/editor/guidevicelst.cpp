@@ -80,8 +80,8 @@ void TGUIDeviceLst::Clear() {
   Modified = false;
   ScrollX = ScrollY = HorzRange = VertRange = 0;
   if (closing) return;
+  UpdateStatusBar(*this);  // hides the empty clamp panels
   LayOutView(*this);
-  UpdateStatusBar(*this);
   THost& host = Ctx.Host;
   if (!Ctx.Loading) host.SetStatusField(0, " ");
   for (int i = 1; i < StatusFieldCount; ++i) host.SetStatusField(i, " ");

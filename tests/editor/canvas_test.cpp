@@ -294,5 +294,46 @@ TEST(Canvas, SchemesColourTheBoardAndPanels) {
   EXPECT_EQ(k.View.Scheme, TBackgroundScheme::Gray);
 }
 
+TEST(Canvas, ClearingForgetsSelectionDragScrollAndTheModifiedMark) {
+  TCanvasSession s;
+  TGUIDeviceLst& k = s.Circuit();
+  TClamp* x0 = s.X();
+  TNOR* g = s.Gate(dkNor, 3000, 3000);
+  k.UpdateScrollRange();
+  SetScrollPos(k, 500, 500);
+  SelectDevice(k, g);
+  k.ConnectionDragActive = true;
+  k.DragClamp = x0;
+  k.DropTarget = g->In0;
+  k.SetModified(true);
+  k.Clear();
+  EXPECT_EQ(k.Count(), 0);
+  EXPECT_EQ(k.Current, nullptr);
+  EXPECT_EQ(k.Previous, nullptr);
+  EXPECT_FALSE(k.ConnectionDragActive);
+  EXPECT_EQ(k.DraggedClamp(), nullptr);
+  EXPECT_EQ(k.DropTarget, nullptr);
+  EXPECT_EQ(k.ScrollX, 0);
+  EXPECT_EQ(k.HorzRange, 0);
+  EXPECT_FALSE(k.Modified);
+  EXPECT_EQ(k.Board->Left, 0);  // the empty input panel is hidden
+  EXPECT_EQ(s.Host.Status[0], " ");
+}
+
+TEST(Canvas, SelectByIdTakesTheFirstElementWithTheNumberAndScrollsToIt) {
+  TCanvasSession s;
+  TGUIDeviceLst& k = s.Circuit();
+  s.Gate(dkNor, 10, 10);
+  TNOR* far = s.Gate(dkNor, 2000, 1500);
+  k.UpdateScrollRange();
+  EXPECT_FALSE(SelectById(k, 99));
+  ASSERT_TRUE(SelectById(k, far->Id));
+  EXPECT_EQ(k.Current, far);
+  // Now inside the 640 x 480 area.
+  EXPECT_GE(k.Board->Left + far->Left, 0);
+  EXPECT_LE(k.Board->Left + far->Left + far->Width, 640);
+  EXPECT_LE(k.Board->Top + far->Top + far->Height, 480);
+}
+
 }  // namespace
 }  // namespace qel::test
