@@ -32,6 +32,11 @@ void TCircuitWindow::ScrollToEdge(bool right) {
   SetScrollPos(*Circuit, right ? MaxScrollX(*Circuit) : 0, Circuit->ScrollY);
 }
 
+void TCircuitWindow::SetCanvasSize(int width, int height) {
+  Area.SetBounds(Area.Left, Area.Top, width, height);
+  if (Circuit) Circuit->UpdateScrollRange();
+}
+
 void TCircuitWindow::AddRecentFile(const std::string& fileName) {
   RecentFiles.erase(std::remove(RecentFiles.begin(), RecentFiles.end(), fileName),
                     RecentFiles.end());

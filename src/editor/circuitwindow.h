@@ -37,6 +37,10 @@ class TCircuitWindow : public TWindowHooks {
   void ForgetCurrentElement() override;
   void ScrollToEdge(bool right) override;
 
+  // The circuit area got a new size (the window was resized): the layout and the scroll
+  // range follow.
+  void SetCanvasSize(int width, int height);
+
   // The recent-file list, newest first, four entries at most.
   void AddRecentFile(const std::string& fileName);
 

@@ -335,5 +335,19 @@ TEST(Canvas, SelectByIdTakesTheFirstElementWithTheNumberAndScrollsToIt) {
   EXPECT_LE(k.Board->Top + far->Top + far->Height, 480);
 }
 
+TEST(Canvas, ResizingTheAreaLaysOutPanelsAndBoardAgain) {
+  TCanvasSession s;
+  TGUIDeviceLst& k = s.Circuit();
+  s.X();
+  s.Y();
+  s.Window.SetCanvasSize(1000, 700);
+  EXPECT_EQ(k.InputPanel->Left, 0);
+  EXPECT_EQ(k.Board->Left, 32);
+  EXPECT_EQ(k.Board->Width, 1000 - 64);
+  EXPECT_EQ(k.OutputPanel->Left, 970);
+  EXPECT_EQ(k.OutputPanel->Height, 700);
+  EXPECT_EQ(k.LinePaintBox->Width, k.Board->Width);
+}
+
 }  // namespace
 }  // namespace qel::test
