@@ -157,6 +157,18 @@ TEST_F(TInverterFixture, DraggingAnElementMovesItOnTheGridAndStopsAtTheTopLeft) 
   EXPECT_EQ(k().LineCache[0].X1, 48);  // the connection followed
 }
 
+TEST_F(TInverterFixture, AGroupStopsWhenItsLeftmostElementReachesTheEdge) {
+  k().View.SnapGrid = false;
+  TNOR* right = s.Gate(dkNor, 300, 50);
+  gate->Left = 5;
+  s.Click(330, 60);
+  s.Click(30, 60, ssCtrl);
+  ASSERT_TRUE(gate->Selected && right->Selected);
+  s.Drag(330, 60, -1000, 60);
+  EXPECT_EQ(gate->Left, 1);
+  EXPECT_EQ(right->Left, 296);  // moved by the same 4 pixels
+}
+
 TEST_F(TInverterFixture, CtrlClickMarksBothAndAPlainClickClearsTheMarks) {
   TNOR* b = s.Gate(dkNor, 300, 50);
   TNOR* c = s.Gate(dkNor, 300, 200);
