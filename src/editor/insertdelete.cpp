@@ -32,6 +32,13 @@ TCustomDevice* Create(TGUIDeviceLst& shown, std::uint8_t kind, int id) {
 }
 }  // namespace
 
+void PlaceNewElement(TGUIDeviceLst& shown, TCustomDevice* d) {
+  EnsureLayout(shown);
+  // In board coordinates: the board lies shifted by the input panel and the scroll position.
+  d->Left = std::max(1, (shown.Hooks.CanvasWidth() - d->Width) / 2 - shown.Board->Left);
+  d->Top = std::max(1, (shown.Hooks.CanvasHeight() - d->Height) / 2 - 32 - shown.Board->Top);
+}
+
 std::uint8_t InsertKindOfCurrent(const TGUIDeviceLst& shown) {
   const TCustomDevice* d = shown.Current;
   return d && Insertable(d->Kind) ? d->Kind : std::uint8_t{dkNor};
@@ -44,10 +51,7 @@ TCustomDevice* InsertDevice(TGUIDeviceLst& shown, std::uint8_t kind) {
   TCustomDevice* d = Create(shown, kind, shown.NextId());
   if (!d) return nullptr;
   d->Visible = true;
-  EnsureLayout(shown);
-  // The middle of the visible area, 32 pixels above its centre, in board coordinates.
-  d->Left = std::max(1, (shown.Hooks.CanvasWidth() - d->Width) / 2 - shown.Board->Left);
-  d->Top = std::max(1, (shown.Hooks.CanvasHeight() - d->Height) / 2 - 32 - shown.Board->Top);
+  PlaceNewElement(shown, d);
   shown.Add(d);
   SelectDevice(shown, d);
   shown.Hooks.SetUndoEnabled(false);

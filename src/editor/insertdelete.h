@@ -12,6 +12,8 @@ class TGUIDeviceLst;
 // in the middle of the visible area, 32 pixels above its centre, and makes it current. Other
 // kinds (macro elements come from files) insert nothing and return null.
 TCustomDevice* InsertDevice(TGUIDeviceLst& shown, std::uint8_t kind);
+// Places a new element in the middle of the visible area, 32 pixels above its centre.
+void PlaceNewElement(TGUIDeviceLst& shown, TCustomDevice* device);
 // The kind "Ins." inserts: that of the current element when it can be inserted, else nor.
 std::uint8_t InsertKindOfCurrent(const TGUIDeviceLst& shown);
 
