@@ -160,9 +160,12 @@ void CollectConnections(TGUIDeviceLst& shown, TLineCache& out) {
     return p && p->Parent() == a ? g : 0;
   };
 
-  std::vector<TReaderEntry> entries;
-  entries.reserve(static_cast<std::size_t>(2 * n));
-  std::vector<TReaderEntry> one;
+  // Scratch kept between redraws (the user-interface thread only, never re-entered): a redraw
+  // after every settle then allocates nothing once the lists have grown.
+  static thread_local std::vector<TReaderEntry> entries, one;
+  static thread_local std::vector<int> start;
+  static thread_local std::vector<const TReaderEntry*> sorted;
+  entries.clear();
   for (int i = 0; i < n; ++i) {
     one.clear();
     ReadersOf(shown.Item(i), groupOf, one);
@@ -175,10 +178,10 @@ void CollectConnections(TGUIDeviceLst& shown, TLineCache& out) {
     entries.insert(entries.end(), one.begin(), one.end());
   }
   // Stable counting sort by driver group keeps the reading elements in list order.
-  std::vector<int> start(static_cast<std::size_t>(nx + n + 1), 0);
+  start.assign(static_cast<std::size_t>(nx + n + 1), 0);
   for (const TReaderEntry& e : entries) ++start[static_cast<std::size_t>(e.Group) + 1];
   for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
-  std::vector<const TReaderEntry*> sorted(entries.size());
+  sorted.resize(entries.size());
   for (const TReaderEntry& e : entries) sorted[static_cast<std::size_t>(start[e.Group]++)] = &e;
 
   const TSchemeColors lines = SchemeColors(shown.View.Scheme);
@@ -215,7 +218,8 @@ void TGUIDeviceLst::DrawConnections(bool skipErase) {
     ~TDepthGuard() { --Depth; }
   } guard{++DrawDepth};
   EnsureLayout(*this);
-  TLineCache fresh;
+  // The list of two redraws ago is refilled, so its memory is reused.
+  TLineCache& fresh = SpareCache;
   CollectConnections(*this, fresh);
   if (fJustClearing) return;
   ChangedSegments.clear();
@@ -227,7 +231,7 @@ void TGUIDeviceLst::DrawConnections(bool skipErase) {
         ErasedSegments.push_back(LineCache[i]);
       }
   }
-  LineCache.swap(fresh);
+  LineCache.swap(SpareCache);
   // The start hint shows on the empty canvas and is given up for good once an element is drawn.
   if (BackgroundText.empty() && (StartHintActive || !StartHint.empty())) {
     StartHintActive = Count() == 0 && !StartHint.empty();

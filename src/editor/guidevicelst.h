@@ -76,6 +76,8 @@ class TGUIDeviceLst : public TDeviceLst {
   // The segments at those positions as they were, so a painter can repaint only the region
   // of what moved (their boxes and those of the new segments at the same positions).
   TLineCache ErasedSegments;
+  // The previous line cache, kept for its memory.
+  TLineCache SpareCache;
   // Completed redraws, for whoever caches a picture of them.
   int RedrawCount = 0;
 
