@@ -29,6 +29,7 @@ class TCanvasSession : public TSession {
     m->Top = top;
     k.Add(m);
     m->LayOutClamps();
+    m->RenewCaption();
     return m;
   }
   TSingle* Single(int left, int top) {

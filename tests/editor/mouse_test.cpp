@@ -312,5 +312,28 @@ TEST_F(TInverterFixture, TheRightButtonOnASingleClampParksItsInput) {
   EXPECT_EQ(single->InClamp()->Source, gate->Out);
 }
 
+TEST_F(TInverterFixture, MacroClampsConnectAndDescribeThemselves) {
+  TMAKRO* m = s.Makro(2, 2, 300, 100);  // panels 15 below its top, clamps 16 apart
+  TClamp* in1 = m->InputPanel().Clamp(1);
+  s.Drag(X0x, X0y, 302, 140);
+  EXPECT_EQ(in1->Source, x0);
+  EXPECT_EQ(s.Host.Status[0], "IN.x0  -  OUT.x1");
+  // From the macro's second output (right edge, row 2) onto the gate's lower input.
+  s.Drag(340, 140, 105, 90);
+  EXPECT_EQ(gate->In1->Source, m->OutputPanel().Clamp(1));
+  EXPECT_EQ(s.Host.Status[0], "1 inner.y1  -  0.x1");
+  EXPECT_EQ(k().Current, m);
+  EXPECT_EQ(k().Check(), "");
+}
+
+TEST_F(TInverterFixture, ElementsIgnoreTheMouseWhileTheViewIsBusy) {
+  k().ViewBusy = true;
+  s.Click(130, 60);
+  EXPECT_EQ(k().Current, nullptr);
+  k().ViewBusy = false;
+  s.Click(130, 60);
+  EXPECT_EQ(k().Current, gate);
+}
+
 }  // namespace
 }  // namespace qel::test
