@@ -17,6 +17,20 @@ TSingle::TSingle(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit)
   fIn->Caption = "_";
   fOut->Caption = "_";
   fOut->Source = fIn;
+  LayOutClampPanels();
+}
+
+void TSingle::LayOutClampPanels() {
+  for (TClampPanel* p : {Inner->InputPanel, Inner->OutputPanel}) {
+    // Full view: at half the height, clamps 1 below the panel's top; compact: 2 above the
+    // bottom edge, one left, clamps 1 above the panel's top.
+    p->SetBounds(Compact ? -1 : 0, Compact ? Height - 2 : Height / 2, 15, 7);
+    p->Visible = Circuit && Circuit->Shown;
+    if (TClamp* c = p->Clamp(0)) {
+      c->SetBounds(0, Compact ? -1 : 1, 15, 7);
+      c->Visible = true;
+    }
+  }
 }
 
 void TSingle::ApplyHiding(bool hidden) {
@@ -28,6 +42,7 @@ void TSingle::ApplyHiding(bool hidden) {
     Width = 16;
     Height = 16;
   }
+  LayOutClampPanels();
 }
 
 }  // namespace qel

@@ -6,7 +6,17 @@
 
 namespace qel {
 
+class TCustomDevice;
 class TInputWords;
+
+// The context menus the canvas opens at the mouse.
+enum class TPopupKind {
+  ChangeKind,   // right button on a gate ("Change to:")
+  Element,      // right button on a special element or single clamp, or on the empty board
+  Makro,        // right button on a macro element
+  OutputClamp,  // right button on the output clamp panel
+  InputClamp,   // right button on the input clamp panel
+};
 
 class TWindowHooks {
  public:
@@ -49,6 +59,20 @@ class TWindowHooks {
   virtual void SetCanvasVisible(bool visible) { (void)visible; }
   // The modified mark, the file name or the read-only mark changed: caption and file commands.
   virtual void UpdateCaption() {}
+  // The modified mark changed: the caption and "Save" follow it.
+  virtual void ModifiedChanged() {}
+  // Open a context menu at the mouse; `subject` is the element it acts on (null: none).
+  virtual void Popup(TPopupKind kind, TCustomDevice* subject) {
+    (void)kind;
+    (void)subject;
+  }
+  // A plain macro element was double-clicked: its file opens in a window of its own.
+  virtual void OpenInNewWindow(const std::string& fileName) { (void)fileName; }
+  // The program is the active application (mouse handlers on elements ignore events else).
+  virtual bool ApplicationActive() const { return true; }
+  // The status field 0 shows the current element's description (DescribeCurrent) and the
+  // keyboard focus may move; the window returns the focus to itself when asked.
+  virtual void FocusMainWindow() {}
 };
 
 }  // namespace qel

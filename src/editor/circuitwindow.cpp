@@ -1,6 +1,9 @@
 #include "editor/circuitwindow.h"
 
 #include "core/appcontext.h"
+#include "editor/canvas.h"
+#include "editor/insertdelete.h"
+#include "editor/selection.h"
 #include "files/filecommands.h"
 #include "files/recentfiles.h"
 
@@ -13,6 +16,7 @@ TCircuitWindow::TCircuitWindow(TAppContext& ctx) : Ctx(ctx), Area(nullptr, TCont
   Inputs = std::make_unique<TInputWords>(ctx, *Circuit, *this);
   Clock = std::make_unique<TClock>(ctx, *Circuit, *Inputs);
   Files = std::make_unique<TFileCommands>(*this);
+  Files->DeleteSelection = [this] { DeleteSelection(*Circuit); };
   Circuit->Worker.RunJob = [this](TPendingJob job) { Files->RunJob(job); };
 }
 
@@ -22,6 +26,21 @@ TCircuitWindow::~TCircuitWindow() {
   Clock.reset();
   Inputs.reset();
   Circuit.reset();
+}
+
+void TCircuitWindow::ForgetCurrentElement() {
+  if (Circuit && Circuit->Current) SelectDevice(*Circuit, nullptr);
+}
+
+void TCircuitWindow::ScrollToEdge(bool right) {
+  if (!Circuit) return;
+  Circuit->UpdateScrollRange();
+  SetScrollPos(*Circuit, right ? MaxScrollX(*Circuit) : 0, Circuit->ScrollY);
+}
+
+void TCircuitWindow::SetCanvasSize(int width, int height) {
+  Area.SetBounds(Area.Left, Area.Top, width, height);
+  if (Circuit) Circuit->UpdateScrollRange();
 }
 
 void TCircuitWindow::AddRecentFile(const std::string& fileName) {

@@ -33,9 +33,18 @@ class TCircuitWindow : public TWindowHooks {
   void FileSaved(const std::string& fileName) override;
   void SaveAs() override;
   void UpdateCaption() override;
+  // The caption shows the modified mark.
+  void ModifiedChanged() override { UpdateCaption(); }
   void SetUndoEnabled(bool enabled) override { UndoEnabled = enabled; }
   void SetPasteEnabled(bool enabled) override { PasteEnabled = enabled; }
   void SetDialogOpen(bool open) override { DialogOpen = open; }
+  // A click on a clamp panel or the tool bar: the current element becomes the previous one.
+  void ForgetCurrentElement() override;
+  void ScrollToEdge(bool right) override;
+
+  // The circuit area got a new size (the window was resized): the layout and the scroll
+  // range follow.
+  void SetCanvasSize(int width, int height);
 
   // The recent-file list, newest first, four entries at most; a file listed already swaps
   // places with the first entry.

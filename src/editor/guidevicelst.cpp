@@ -1,6 +1,15 @@
 #include "editor/guidevicelst.h"
 
+#include <algorithm>
+
 #include "core/appcontext.h"
+#include "core/clamp.h"
+#include "core/clamppanel.h"
+#include "core/engine.h"
+#include "editor/canvas.h"
+#include "editor/canvasmouse.h"
+#include "editor/insertdelete.h"
+#include "editor/selection.h"
 
 namespace qel {
 
@@ -8,9 +17,22 @@ TGUIDeviceLst::TGUIDeviceLst(TAppContext& ctx, TControl* parent, TWindowHooks& h
     : TDeviceLst(ctx, parent, true),
       Hooks(hooks),
       LinePaintBox(new TControl(Board, TControlKind::PaintBox)),
+      LeftSplitter(new TControl(parent, TControlKind::Panel)),
+      RightSplitter(new TControl(parent, TControlKind::Panel)),
       Worker(ctx, *this, hooks) {
   LinePaintBox->Visible = true;
+  LeftSplitter->Name = "LeftSplitter";
+  RightSplitter->Name = "RightSplitter";
+  LeftSplitter->Width = RightSplitter->Width = 2;
   ctx.Shown = this;
+  // Deleting the selection waits for the circuit to be idle; clearing likewise. Loading is
+  // handed in by the file commands, which replace RunJob and call these for the other jobs.
+  Worker.RunJob = [this](TPendingJob job) {
+    if (job == pjDelete) DeleteSelection(*this);
+    if (job == pjClear) Clear();
+  };
+  AttachCanvasMouse(*this);
+  LayOutView(*this);
 }
 
 TGUIDeviceLst::~TGUIDeviceLst() {
@@ -21,9 +43,29 @@ TGUIDeviceLst::~TGUIDeviceLst() {
   Ctx.Closing = closing;
 }
 
+void TGUIDeviceLst::SetModified(bool modified) {
+  if (Ctx.Closing || Ctx.Loading) return;
+  const bool empty =
+      Count() == 0 && InputPanel->ClampCount() == 0 && OutputPanel->ClampCount() == 0;
+  const bool mark = modified && !empty;
+  if (mark != Modified) {
+    Modified = mark;
+    Hooks.ModifiedChanged();
+  }
+}
+
 void TGUIDeviceLst::Clear() {
+  const bool closing = Ctx.Closing;
+  // A clear replaces a waiting delete (its elements go anyway).
+  if (Worker.PendingJob == pjDelete) Worker.PendingJob = pjNone;
   Current = nullptr;
   Previous = nullptr;
+  ConnectionDragActive = false;
+  DragClamp = nullptr;
+  DropTarget = nullptr;
+  LastDropTarget = nullptr;
+  BandActive = BandDrawn = ElementDrag = false;
+  Press = TMousePress{};
   TDeviceLst::Clear();
   WindowFileName.clear();
   FileName.clear();
@@ -34,7 +76,23 @@ void TGUIDeviceLst::Clear() {
   BackgroundText.clear();
   ReadOnly = false;
   LastId = 0;
+  ChangeCount = FanOutMax = PassCount = 0;
   Modified = false;
+  ScrollX = ScrollY = HorzRange = VertRange = 0;
+  if (closing) return;
+  UpdateStatusBar(*this);  // hides the empty clamp panels
+  LayOutView(*this);
+  THost& host = Ctx.Host;
+  if (!Ctx.Loading) host.SetStatusField(0, " ");
+  for (int i = 1; i < StatusFieldCount; ++i) host.SetStatusField(i, " ");
+  Hooks.ModifiedChanged();
+  Hooks.SelectionChanged();
+  Hooks.ClampsChanged();
+  host.Invalidate(Board);
+}
+
+TClamp* TGUIDeviceLst::DraggedClamp() const {
+  return DragClamp && Press.Active && Press.FreeMark == Ctx.FreeCount ? DragClamp : nullptr;
 }
 
 bool TGUIDeviceLst::OthersSelected() const {
@@ -43,14 +101,23 @@ bool TGUIDeviceLst::OthersSelected() const {
   return false;
 }
 
+bool TGUIDeviceLst::AnythingSelected() const {
+  if (Current) return true;
+  for (const TCustomDevice* d : Items())
+    if (d->Selected) return true;
+  return false;
+}
+
 void TGUIDeviceLst::UnselectAll() {
   for (TCustomDevice* d : Items())
     if (d->Selected) d->SetSelected(false);
+  Hooks.SelectionChanged();
 }
 
 void TGUIDeviceLst::DeleteElement(TCustomDevice* device) {
   if (device == Current) Current = nullptr;
   if (device == Previous) Previous = nullptr;
+  LastDropTarget = DropTarget = nullptr;
   Delete(device);
 }
 

@@ -13,7 +13,6 @@
 #include "files/filecheck.h"
 #include "files/loader.h"
 #include "files/recentfiles.h"
-#include "files/removeselection.h"
 #include "files/saver.h"
 #include "files/windowcaption.h"
 #include "platform/fileio.h"
@@ -287,10 +286,7 @@ void TFileCommands::DefaultClear() {
 void TFileCommands::RunJob(TPendingJob job) {
   switch (job) {
     case pjDelete:
-      if (DeleteSelection)
-        DeleteSelection();
-      else
-        RemoveSelectedElements(Circuit());
+      if (DeleteSelection) DeleteSelection();
       break;
     case pjClear:
       if (ClearCircuit)

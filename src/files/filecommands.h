@@ -58,8 +58,8 @@ class TFileCommands {
   // Brings the program to the front before it asks something (after an activation or from
   // another instance's "Close all").
   std::function<void()> BringToFront;
-  // Job 2 and job 1 as the canvas does them; without them a plain clear and
-  // RemoveSelectedElements run.
+  // Job 2 and job 1 as the canvas does them; without the first a plain clear runs, without
+  // the second nothing is deleted.
   std::function<void()> ClearCircuit;
   std::function<void()> DeleteSelection;
   // Runs when the close query agreed (the configuration is written there).

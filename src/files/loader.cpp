@@ -105,6 +105,8 @@ class TLoader {
   TGUIDeviceLst* fWin;
   TIniFile fIni;
   int fFirstNew = 0;
+  // A paste marks the circuit modified once the load is over (the mark ignores loads).
+  bool fMarkModified = false;
   std::vector<TLoaded> fLoaded;
   std::vector<std::pair<std::string, int>> fZOrder;
   std::vector<std::int32_t> fOutRaw;
@@ -348,6 +350,7 @@ void TLoader::FinishWindow() {
   if (host.StatusField(0) == loading) host.SetStatusField(0, " ");
   if (!fMerge && fK.ClockSpeed >= 0 && fK.ClockSpeed <= 7) fWin->Hooks.RestoreClock(fK.ClockSpeed);
   fCtx.Loading = false;
+  if (fMarkModified) fWin->SetModified();
   RefreshClamps(fK);
   fK.UpdateScrollRange();
   for (TClampPanel* p : {fK.InputPanel, fK.OutputPanel})
@@ -388,7 +391,7 @@ TLoadResult TLoader::Run() {
       if (fMerge) {
         if (fK.Count() > 0) fWin->Current = fK.Item(fK.Count() - 1);
         if (fK.Count() == 1) fK.Item(0)->SetSelected(false);
-        fWin->SetModified();
+        fMarkModified = true;
       } else {
         ReadHeader();
         ApplyZOrder();

@@ -9,6 +9,8 @@
 #include "core/makro.h"
 #include "core/windowhooks.h"
 #include "editor/guidevicelst.h"
+#include "editor/insertdelete.h"
+#include "editor/selection.h"
 #include "files/loader.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -147,11 +149,9 @@ int AddElementFromFile(TGUIDeviceLst& shown, const std::string& fileName) {
   const int id = shown.NextId();
   TMAKRO* m = CreateMakro(shown.Board, shown, id, fileName);
   if (!m) return -1;
-  // New elements appear in the middle of the visible area, 32 pixels above the centre.
-  m->Left = std::max(1, (shown.Hooks.CanvasWidth() - m->Width) / 2);
-  m->Top = std::max(1, (shown.Hooks.CanvasHeight() - m->Height) / 2 - 32);
+  PlaceNewElement(shown, m);
   shown.Add(m);
-  shown.Current = m;
+  SelectDevice(shown, m);
   shown.SetModified();
   shown.UpdateScrollRange();
   shown.Hooks.SelectionChanged();
