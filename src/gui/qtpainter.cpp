@@ -1,0 +1,145 @@
+#include "gui/qtpainter.h"
+
+#include <QFontMetrics>
+#include <QPalette>
+
+namespace qel {
+
+QColor ToQColor(TColor color) {
+  if (color & 0xFF000000u) {
+    switch (color) {
+      case clBtnFace:
+        return QColor(240, 240, 240);
+      case clWindowText:
+      default:
+        return QColor(0, 0, 0);
+    }
+  }
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+TQtPainter::TQtPainter(QPainter& painter) : fP(painter) {
+  fP.setRenderHint(QPainter::Antialiasing, false);
+  fP.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void TQtPainter::SetPen(TColor color, int width, TPenMode mode) {
+  fPenColor = ToQColor(color);
+  fMode = mode;
+  QPen pen(fPenColor);
+  pen.setWidth(width <= 1 ? 0 : width);  // 0: a cosmetic one-pixel pen at any scale
+  pen.setCapStyle(Qt::FlatCap);
+  fP.setPen(pen);
+  fP.setCompositionMode(mode == TPenMode::Xor ? QPainter::RasterOp_SourceXorDestination
+                                              : QPainter::CompositionMode_SourceOver);
+}
+
+void TQtPainter::SetBrush(TColor color, TBrushStyle style) {
+  fBrushColor = ToQColor(color);
+  fBrushClear = style == TBrushStyle::Clear;
+  fP.setBrush(fBrushClear ? QBrush(Qt::NoBrush) : QBrush(fBrushColor));
+}
+
+void TQtPainter::SetFont(const TFontSpec& font) {
+  fFontColor = ToQColor(font.Color);
+  if (fFontSet && font.Name == fFontSpec.Name && font.Size == fFontSpec.Size &&
+      font.Bold == fFontSpec.Bold && font.Italic == fFontSpec.Italic &&
+      font.Underline == fFontSpec.Underline)
+    return;
+  fFontSpec = font;
+  fFontSet = true;
+  QFont f(QString::fromStdString(font.Name == "Arial" ? "Sans Serif" : font.Name));
+  f.setStyleHint(QFont::SansSerif);
+  // Sizes are points on a 96 dpi screen: in pixels they stay the same on every screen, and
+  // the device pixel ratio scales them with everything else.
+  f.setPixelSize(std::max(1, font.Size * 96 / 72));
+  f.setBold(font.Bold);
+  f.setItalic(font.Italic);
+  f.setUnderline(font.Underline);
+  fP.setFont(f);
+}
+
+void TQtPainter::Line(int x1, int y1, int x2, int y2) {
+  if (x1 == x2 && y1 == y2) return;
+  // Leave out the end pixel: step one pixel back along the major axis.
+  const int dx = x2 - x1, dy = y2 - y1;
+  int ex = x2, ey = y2;
+  if (std::abs(dx) >= std::abs(dy)) {
+    ex -= dx > 0 ? 1 : -1;
+    if (dx != 0) ey = y1 + static_cast<int>((static_cast<long long>(dy) * (ex - x1)) / dx);
+  } else {
+    ey -= dy > 0 ? 1 : -1;
+    ex = x1 + static_cast<int>((static_cast<long long>(dx) * (ey - y1)) / dy);
+  }
+  fP.drawLine(x1, y1, ex, ey);
+}
+
+void TQtPainter::Rectangle(const TRect& r) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  if (!fBrushClear) fP.fillRect(r.Left, r.Top, r.Width(), r.Height(), fBrushColor);
+  const QBrush b = fP.brush();
+  fP.setBrush(Qt::NoBrush);
+  fP.drawRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+  fP.setBrush(b);
+}
+
+void TQtPainter::FillRect(const TRect& r) {
+  if (fBrushClear || r.Width() <= 0 || r.Height() <= 0) return;
+  fP.fillRect(r.Left, r.Top, r.Width(), r.Height(), fBrushColor);
+}
+
+void TQtPainter::Ellipse(const TRect& r) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  fP.setRenderHint(QPainter::Antialiasing, true);
+  fP.drawEllipse(QRectF(r.Left + 0.5, r.Top + 0.5, r.Width() - 1, r.Height() - 1));
+  fP.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TQtPainter::TextOut(int x, int y, const std::string& text) {
+  if (text.empty()) return;
+  const QPen pen = fP.pen();
+  fP.setPen(fFontColor);
+  const QFontMetrics m(fP.font());
+  fP.drawText(x, y + m.ascent(), QString::fromStdString(text));
+  fP.setPen(pen);
+}
+
+int TQtPainter::TextWidth(const std::string& text) {
+  return QFontMetrics(fP.font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TQtPainter::TextHeight(const std::string& text) {
+  (void)text;
+  return QFontMetrics(fP.font()).height();
+}
+
+void TQtPainter::Pixel(int x, int y, TColor color) { fP.fillRect(x, y, 1, 1, ToQColor(color)); }
+
+void TQtPainter::SetClip(const TRect& r) {
+  // Clips nest inside the clip the painter came with (the paint event's region).
+  if (!fClipSaved) {
+    fSavedHasClip = fP.hasClipping();
+    if (fSavedHasClip) fSavedClip = fP.clipRegion();
+    fClipSaved = true;
+  } else {
+    ClearClip();
+    fClipSaved = true;
+  }
+  const QRect rect(r.Left, r.Top, r.Width(), r.Height());
+  if (fSavedHasClip)
+    fP.setClipRegion(fSavedClip.intersected(rect));
+  else
+    fP.setClipRect(rect);
+}
+
+void TQtPainter::ClearClip() {
+  if (!fClipSaved) return;
+  if (fSavedHasClip)
+    fP.setClipRegion(fSavedClip);
+  else
+    fP.setClipping(false);
+  fClipSaved = false;
+}
+
+}  // namespace qel

@@ -1,0 +1,928 @@
+#include "gui/uqel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/clamppanel.h"
+#include "core/engine.h"
+#include "core/makro.h"
+#include "editor/gatekind.h"
+#include "editor/singleclamps.h"
+#include "elements/geber.h"
+#include "elements/pio.h"
+#include "elements/schieber.h"
+#include "files/loader.h"
+#include "files/saver.h"
+#include "gui/canvaswidget.h"
+#include "gui/pictures.h"
+#include "platform/fileio.h"
+#include "platform/paths.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int StatusWidths[StatusFieldCount] = {230, 120, 160, 70, 50};
+
+// Commands whose windows or operations come with later work: present and disabled.
+constexpr const char* NotYetAvailable[] = {
+    "ActionNew",
+    "ActionReLoad",
+    "ActionShowFileSource",
+    "ActionOpenElementFrom",
+    "ActionShowFileInfo",
+    "ActionShowTruthTable",
+    "ActionShowTruthTableOfCurrent",
+    "ActionPrint",
+    "ActionShowOptions",
+    "ActionSaveINI",
+    "ActionNewAppWin",
+    "ActionCloseAll",
+    "ActionExitAll",
+    "ActionMiniAll",
+    "ActionRestAll",
+    "ActionUndo",
+    "ActionCut",
+    "ActionCopy",
+    "ActionPaste",
+    "ActionEditMainLabelText",
+    "ActionLoadMakro",
+    "ActionLoadLastMakro",
+    "ActionShowMakroSource",
+    "ActionShowProps",
+};
+// Entries that are not commands and wait for the same later work.
+constexpr const char* EntriesNotYetAvailable[] = {"Truthtable1", "Truthtable2", "popMakroOpen"};
+
+const char* PictureOf(std::string_view action) {
+  static const std::pair<const char*, const char*> pictures[] = {
+      {"ActionNew", "new"},
+      {"ActionOpen", "open"},
+      {"ActionSave", "save"},
+      {"ActionCut", "cut"},
+      {"ActionCopy", "copy"},
+      {"ActionPaste", "paste"},
+      {"ActionToggleClock", "clock28"},
+      {"ActionCreateINClamp", "insx"},
+      {"ActionDeleteINClamp", "delx"},
+      {"ActionCreateOUTClamp", "insy"},
+      {"ActionDeleteOUTClamp", "dely"},
+      {"ActionCreateDevice", "ins"},
+      {"ActionLoadMakro", "load"},
+      {"ActionDeleteDevice", "del"},
+      {"ActionShowMainHlp", "help"},
+  };
+  for (const auto& [name, picture] : pictures)
+    if (action == name) return picture;
+  return nullptr;
+}
+
+TCustomDevice* ElementOf(TControl* hit, const TGUIDeviceLst& k) {
+  for (TControl* c = hit; c; c = c->Parent())
+    if (c->Parent() == k.Board && c->AsDevice() && c != k.LinePaintBox) return c->AsDevice();
+  return nullptr;
+}
+
+bool Within(TControl* hit, const TControl* ancestor) {
+  for (TControl* c = hit; c; c = c->Parent())
+    if (c == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx) {
+  setObjectName("FormQEL");
+  QApplication::setApplicationName(QString::fromStdString(Ctx.Consts.Product));
+  Host.SetDialogParent(this);
+  Host.HelpFolder = QString::fromStdString(ProgramFolder()) + "/help";
+  fCanvas = new TCanvasWidget(Window, this);
+  fCanvas->setObjectName("ScrollBox1");
+  setCentralWidget(fCanvas);
+  Host.OnInvalidate = [this](TControl*) { fCanvas->RequestRepaint(); };
+  CreateActions();
+  CreateMenus();
+  CreateContextMenus();
+  CreateToolBars();
+  CreateStatusBar();
+  BindCommands();
+  BindHooks();
+  connect(fCanvas, &TCanvasWidget::ContextRequested, this, [this](TControl* hit, QPoint global) {
+    TCustomDevice* popup = nullptr;
+    const std::string name = ContextMenuNameFor(hit, popup);
+    if (QMenu* menu = PrepareContextMenu(name, popup)) menu->popup(global);
+  });
+  connect(fCanvas, &TCanvasWidget::Pressed, this, [this] { RefreshState(); });
+  fClockWatch = new QTimer(this);
+  fClockWatch->setInterval(100);
+  connect(fClockWatch, &QTimer::timeout, this, [this] {
+    UpdateClockPictures();
+    if (!Window.ClockActive()) fClockWatch->stop();
+  });
+  qApp->installEventFilter(this);
+  resize(900, 640);
+  ApplyBackground(0);
+  Window.Circuit->Clear();
+  RefreshState();
+}
+
+TFormQEL::~TFormQEL() {
+  qApp->removeEventFilter(this);
+  Window.StopClock();
+  Host.OnInvalidate = nullptr;
+  // The canvas' overlays point into the circuit: they go first.
+  delete fCanvas;
+  fCanvas = nullptr;
+}
+
+QAction* TFormQEL::Action(std::string_view name) const {
+  auto it = fActions.find(name);
+  return it == fActions.end() ? nullptr : it->second;
+}
+
+QMenu* TFormQEL::MainMenuOf(std::string_view name) const {
+  auto it = fMenus.find(name);
+  return it == fMenus.end() ? nullptr : it->second;
+}
+
+QMenu* TFormQEL::ContextMenuOf(std::string_view name) const {
+  auto it = fContextMenus.find(name);
+  return it == fContextMenus.end() ? nullptr : it->second;
+}
+
+void TFormQEL::CreateActions() {
+  for (int i = 0; i < Commands.Count(); ++i) {
+    const TCommand& c = Commands.At(i);
+    auto* a = new QAction(QString::fromStdString(c.Caption), this);
+    a->setObjectName(QString::fromStdString(c.Name));
+    if (!c.Shortcut.empty()) {
+      a->setShortcut(QKeySequence(QString::fromStdString(c.Shortcut)));
+      a->setShortcutContext(Qt::WindowShortcut);
+    }
+    a->setToolTip(QString::fromStdString(c.Hint));
+    a->setStatusTip(QString::fromStdString(c.Hint));
+    a->setCheckable(c.Checkable);
+    a->setChecked(c.Checked);
+    a->setEnabled(c.Enabled);
+    if (const char* picture = PictureOf(c.Name)) a->setIcon(Picture(picture));
+    const std::string name = c.Name;
+    connect(a, &QAction::triggered, this, [this, a, name] {
+      // A checkable action flips its own check on a click; the command decides instead.
+      if (a->isCheckable()) a->setChecked(Commands.Checked(name));
+      Commands.Execute(name);
+      RefreshState();
+    });
+    addAction(a);  // shortcuts work without a visible menu entry
+    fActions.emplace(c.Name, a);
+  }
+  Commands.OnChange = [this](int i) { CommandChanged(i); };
+}
+
+void TFormQEL::CommandChanged(int index) {
+  const TCommand& c = Commands.At(index);
+  auto apply = [&c](QAction* a) {
+    a->setEnabled(c.Enabled);
+    if (a->isCheckable()) a->setChecked(c.Checked);
+  };
+  if (QAction* a = Action(c.Name)) {
+    apply(a);
+    a->setVisible(c.Visible);
+    a->setToolTip(QString::fromStdString(c.Hint));
+  }
+  auto it = fEntries.find(c.Name);
+  if (it != fEntries.end())
+    for (QAction* a : it->second) {
+      apply(a);
+      if (!a->property("ownVisibility").toBool()) a->setVisible(c.Visible);
+    }
+}
+
+QAction* TFormQEL::EntryAction(const TMenuEntry& entry, QMenu* menu) {
+  const std::string name(entry.Name);
+  if (name == "-") return menu->addSeparator();
+  if (entry.IsCommand) {
+    const TCommand& c = Commands.Get(name);
+    const std::string caption = entry.Caption.empty() ? c.Caption : std::string(entry.Caption);
+    // Each menu entry is its own action mirroring the command, so that a menu can hide or
+    // retitle its entry without touching the others.
+    auto* a = menu->addAction(QString::fromStdString(caption));
+    a->setObjectName(QString::fromStdString(name));
+    if (QAction* main = Action(name)) {
+      a->setIcon(main->icon());
+      a->setShortcut(main->shortcut());
+      a->setShortcutContext(Qt::WidgetShortcut);  // the main action holds the real shortcut
+    }
+    a->setCheckable(c.Checkable);
+    a->setChecked(c.Checked);
+    a->setEnabled(c.Enabled);
+    a->setVisible(c.Visible && !entry.Hidden);
+    if (entry.Hidden) a->setProperty("ownVisibility", true);
+    connect(a, &QAction::triggered, this, [this, a, name] {
+      if (a->isCheckable()) a->setChecked(Commands.Checked(name));
+      Commands.Execute(name);
+      RefreshState();
+    });
+    fEntries[name].push_back(a);
+    return a;
+  }
+  auto* a = menu->addAction(QString::fromStdString(std::string(entry.Caption)));
+  a->setObjectName(QString::fromStdString(name));
+  connect(a, &QAction::triggered, this, [this, name] {
+    RunEntry(name);
+    RefreshState();
+  });
+  fEntries[name].push_back(a);
+  return a;
+}
+
+QMenu* TFormQEL::BuildMenu(const TMenuDef& def, QWidget* parent) {
+  auto* menu = new QMenu(QString::fromStdString(std::string(def.Caption)), parent);
+  menu->setObjectName(QString::fromStdString(std::string(def.Name)));
+  for (const TMenuEntry& e : def.Entries) {
+    if (e.Name == "Predefinedinputs1" || e.Name == "Predefinedinputs2") {
+      QMenu* sub = menu->addMenu(QString::fromStdString(std::string(e.Caption)));
+      sub->setObjectName(QString::fromStdString(std::string(e.Name)));
+      QMenu* define = sub->addMenu("Define");
+      define->setObjectName("Define1");
+      QMenu* apply = sub->addMenu("Apply");
+      apply->setObjectName("Set1");
+      connect(define, &QMenu::aboutToShow, this,
+              [this, define] { RebuildPredefined(define, true); });
+      connect(apply, &QMenu::aboutToShow, this, [this, apply] { RebuildPredefined(apply, false); });
+      fEntries[std::string(e.Name)].push_back(sub->menuAction());
+      continue;
+    }
+    QAction* a = EntryAction(e, menu);
+    if (!e.IsCommand && e.Hidden) a->setVisible(false);
+  }
+  return menu;
+}
+
+void TFormQEL::CreateMenus() {
+  for (const TMenuDef& def : MainMenu()) {
+    QMenu* menu = BuildMenu(def, this);
+    menuBar()->addMenu(menu);
+    const std::string name(def.Name);
+    fMenus.emplace(name, menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, name] { MenuOpening(name); });
+  }
+  // "?" opens with Ctrl+F1 as well.
+  auto* help = new QAction(this);
+  help->setShortcut(QKeySequence("Ctrl+F1"));
+  connect(help, &QAction::triggered, this, [this] { Commands.Execute("ActionShowAbout"); });
+  addAction(help);
+  RebuildRecentFiles();
+}
+
+void TFormQEL::CreateContextMenus() {
+  for (const char* name :
+       {"popInsert", "popChangeKind", "popMakro", "popClock", "popInClamps", "popOutClamps"}) {
+    QMenu* menu = BuildMenu(ContextMenu(name), this);
+    fContextMenus.emplace(name, menu);
+  }
+  // Titles are not commands.
+  for (const char* title :
+       {"popInsertCaption", "popChangeCaption", "popMakroCaption", "popInCaption", "popOutCaption"})
+    for (QAction* a : fEntries[title]) a->setEnabled(false);
+  for (int kind = 0; kind <= 4; ++kind) {
+    const QIcon icon = Picture(QString("gate%1").arg(kind));
+    for (const char* prefix : {"Ins", "Kind"})
+      for (QAction* a : fEntries[prefix + std::to_string(kind)]) a->setIcon(icon);
+  }
+  // The clock items are one radio group.
+  auto* group = new QActionGroup(this);
+  for (int i = 0; i <= 7; ++i)
+    for (QAction* a : fEntries["Clock" + std::to_string(i)]) {
+      a->setCheckable(true);
+      group->addAction(a);
+    }
+  for (const char* name : {"popInsert", "popChangeKind", "popMakro", "popClock"})
+    connect(fContextMenus[name], &QMenu::aboutToShow, this, [this] { Window.StopClock(); });
+}
+
+void TFormQEL::CreateToolBars() {
+  fToolBar1 = addToolBar("ToolBar1");
+  fToolBar1->setObjectName("ToolBar1");
+  addToolBarBreak();
+  fToolBar2 = addToolBar("ToolBar2");
+  fToolBar2->setObjectName("ToolBar2");
+  for (QToolBar* bar : {fToolBar1, fToolBar2}) {
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(20, 20));
+    bar->installEventFilter(this);
+  }
+  auto add = [this](QToolBar* bar, const char* name) { bar->addAction(Action(name)); };
+  add(fToolBar1, "ActionNew");
+  add(fToolBar1, "ActionOpen");
+  add(fToolBar1, "ActionSave");
+  fToolBar1->addSeparator();
+  add(fToolBar1, "ActionCut");
+  add(fToolBar1, "ActionCopy");
+  add(fToolBar1, "ActionPaste");
+  fToolBar1->addSeparator();
+  add(fToolBar1, "ActionToggleClock");
+  add(fToolBar1, "ActionCreateINClamp");
+  add(fToolBar1, "ActionDeleteINClamp");
+  add(fToolBar2, "ActionCreateDevice");
+  add(fToolBar2, "ActionLoadMakro");
+  add(fToolBar2, "ActionDeleteDevice");
+  fToolBar2->addSeparator();
+  add(fToolBar2, "ActionCreateOUTClamp");
+  add(fToolBar2, "ActionDeleteOUTClamp");
+
+  fClockButton =
+      qobject_cast<QToolButton*>(fToolBar1->widgetForAction(Action("ActionToggleClock")));
+  if (fClockButton) {
+    fClockButton->setMenu(ContextMenuOf("popClock"));
+    fClockButton->setPopupMode(QToolButton::MenuButtonPopup);
+    fClockButton->setToolTip("Clock (F4)");
+  }
+  if (auto* ins =
+          qobject_cast<QToolButton*>(fToolBar2->widgetForAction(Action("ActionCreateDevice")))) {
+    ins->setMenu(ContextMenuOf("popInsert"));
+    ins->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ContextMenuOf("popInsert"), &QMenu::aboutToShow, this, [this] {
+      if (!fPopupComponent) PrepareContextMenu("popInsert", nullptr);
+    });
+  }
+  // Right presses: New starts a new window, Load runs "Load last", the clock runs its Single.
+  auto rightPress = [this](const char* action, std::function<void()> run) {
+    for (QToolBar* bar : {fToolBar1, fToolBar2})
+      if (QWidget* w = bar->widgetForAction(Action(action))) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, run] {
+          run();
+          RefreshState();
+        });
+      }
+  };
+  rightPress("ActionNew", [this] { Commands.Execute("ActionNewAppWin"); });
+  rightPress("ActionLoadMakro", [this] { Commands.Execute("ActionLoadLastMakro"); });
+  rightPress("ActionToggleClock", [this] {
+    Window.Clock->RightButton();
+    if (Window.ClockActive()) fClockWatch->start();
+  });
+  SetToolBarCaptions(true);
+}
+
+void TFormQEL::SetToolBarCaptions(bool on) {
+  fToolBarCaptions = on;
+  for (QToolBar* bar : {fToolBar1, fToolBar2}) {
+    bar->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    bar->setIconSize(on ? QSize(18, 18) : QSize(16, 16));
+    for (QAction* a : bar->actions())
+      if (QWidget* w = bar->widgetForAction(a); w && !a->isSeparator()) {
+        auto* button = qobject_cast<QToolButton*>(w);
+        const int extra = button && button->menu() ? 12 : 0;
+        w->setFixedSize(on ? QSize(40 + extra, 36) : QSize(23 + extra, 22));
+      }
+    // Hints show exactly when the captions are off.
+    bar->setToolTipDuration(on ? 1 : -1);
+  }
+  Commands.SetChecked("ActionToggleToolBarCaptions", on);
+}
+
+void TFormQEL::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar1");
+  bar->setSizeGripEnabled(true);
+  bar->setStyleSheet("QStatusBar::item { border: none; }");
+  std::array<QLabel*, StatusFieldCount> labels{};
+  for (int i = 0; i < StatusFieldCount; ++i) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(QString("StatusField%1").arg(i));
+    label->setFixedWidth(StatusWidths[i]);
+    label->setTextFormat(Qt::PlainText);
+    bar->addWidget(label);
+    labels[static_cast<std::size_t>(i)] = label;
+  }
+  fStatus = labels;
+  Host.ConnectStatusFields(labels);
+  bar->installEventFilter(this);
+  for (QLabel* l : labels) l->installEventFilter(this);
+}
+
+void TFormQEL::BindCommands() {
+  for (const char* name : NotYetAvailable) Commands.SetAvailable(name, false);
+  for (const char* name : EntriesNotYetAvailable)
+    for (QAction* a : fEntries[name]) a->setEnabled(false);
+  TGUIDeviceLst& k = *Window.Circuit;
+  TInputWords& in = *Window.Inputs;
+  auto on = [this](const char* name, std::function<void()> f) {
+    Commands.SetHandler(name, [this, f = std::move(f)] {
+      Window.StopClock();
+      f();
+    });
+  };
+  on("ActionOpen", [this] { OpenCommand(); });
+  on("ActionSave", [this] { SaveCommand(false); });
+  on("ActionSaveAnyway", [this] { SaveCommand(false); });
+  on("ActionSaveAs", [this] { SaveCommand(true); });
+  on("ActionExit", [this] { close(); });
+  on("ActionMarkAll", [this, &k] {
+    for (TCustomDevice* d : k.Items()) d->SetSelected(true);
+    UpdateSelectionCommands(Commands, k);
+  });
+  on("ActionToggleSnapGrid", [this] {
+    Commands.SetChecked("ActionToggleSnapGrid", !Commands.Checked("ActionToggleSnapGrid"));
+  });
+  on("ActionTogglePfostenVisible", [&k] { ToggleSingleClamps(k); });
+  on("ActionToggleToolBar", [this] {
+    const bool show = !fToolBar1->isVisible();
+    fToolBar1->setVisible(show);
+    fToolBar2->setVisible(show);
+    Commands.SetChecked("ActionToggleToolBar", show);
+  });
+  on("ActionToggleToolBarCaptions", [this] {
+    fToolBar1->hide();
+    fToolBar2->hide();
+    SetToolBarCaptions(!fToolBarCaptions);
+    fToolBar1->show();
+    fToolBar2->show();
+    Commands.SetChecked("ActionToggleToolBar", true);
+  });
+  on("ActionToggleStatusBar", [this] {
+    const bool show = !statusBar()->isVisible();
+    statusBar()->setVisible(show);
+    Commands.SetChecked("ActionToggleStatusBar", show);
+  });
+  on("ActionToggleUseColoredConns", [this, &k] {
+    Commands.SetChecked("ActionToggleUseColoredConns",
+                        !Commands.Checked("ActionToggleUseColoredConns"));
+    k.DrawConnections();
+    fCanvas->RequestRepaint();
+  });
+  on("ActionToggleWideMakroLabels", [this, &k] {
+    TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
+    if (!m || m->IsGeber()) return;
+    m->SetWideLabels(!m->WideLabels);
+    Commands.SetChecked("ActionToggleWideMakroLabels", m->WideLabels);
+    k.SetModified();
+    k.DrawConnections();
+    fCanvas->LayOutArea();
+  });
+  on("ActionToggleClampColors", [this] {
+    TRenderOptions& o = fCanvas->Options();
+    o.BlueHighClamps = !o.BlueHighClamps;
+    Commands.SetChecked("ActionToggleClampColors", o.BlueHighClamps);
+    fCanvas->RequestRepaint();
+  });
+  on("ActionBKGWhite", [this] { ApplyBackground(0); });
+  on("ActionBKGgray", [this] { ApplyBackground(1); });
+  on("ActionBKGblack", [this] { ApplyBackground(2); });
+  on("ActionUp", [this] { fCanvas->ScrollBy(0, -32); });
+  on("ActionDown", [this] { fCanvas->ScrollBy(0, 32); });
+  on("ActionLeft", [this] { fCanvas->ScrollBy(-32, 0); });
+  on("ActionRight", [this] { fCanvas->ScrollBy(32, 0); });
+  // The clock commands manage the clock themselves (starting it must not stop it first).
+  Commands.SetHandler("ActionToggleClock", [this] {
+    Window.Clock->Toggle();
+    fClockWatch->start();
+  });
+  Commands.SetHandler("ActionToggleClockByKey", [this] {
+    Window.Clock->ToggleByKey();
+    fClockWatch->start();
+  });
+  Commands.SetHandler("ActionStopClock", [this] { Window.StopClock(); });
+  on("ActionCreateINClamp", [&in] { in.AddClamp(true); });
+  on("ActionDeleteINClamp", [&in] { in.DeleteClamp(true); });
+  on("ActionCreateOUTClamp", [&in] { in.AddClamp(false); });
+  on("ActionDeleteOUTClamp", [&in] { in.DeleteClamp(false); });
+  on("ActionCreateDevice", [this, &k] {
+    if (!InsertDevice) return;
+    const int kind = k.Current ? k.Current->Kind : 0;
+    InsertDevice((kind <= 4 || (kind >= 6 && kind <= 14)) ? kind : 0);
+  });
+  on("ActionDeleteDevice", [this] {
+    if (DeleteSelection) DeleteSelection();
+  });
+  on("ActionCurrSendToBack", [this] {
+    if (SendToBack) SendToBack();
+  });
+  on("ActionFind", [this] {
+    if (FindElement) FindElement();
+  });
+  on("ActionShowContextMenu", [this] { ShowElementContextMenu(); });
+  on("ActionSetINPUT", [&in] { in.SetInput(); });
+  on("ActionSetIdleINPUT", [&in] { in.SetIdleInput(); });
+  on("ActionToggleINPUT", [&in] { in.ToggleInput(); });
+  on("ActionSetIdle", [&in, &k] {
+    if (!in.HasInputs()) return;
+    k.InputPanel->WriteValue(in.IdleInput);
+    in.Reset();
+  });
+  on("ActionReset", [&in] { in.Reset(); });
+  on("ActionToggleSingleClampDirection", [&k] { ToggleClampDirection(k); });
+  on("ActionToggleSingleClampVisibility", [&k] { ToggleClampView(k); });
+  on("ActionShowMainHlp", [this] { ShowHelp(); });
+  on("ActionShowAbout", [this] { ShowAbout(); });
+}
+
+void TFormQEL::BindHooks() {
+  // The commands that need the canvas operations stay disabled until those are given.
+  for (const char* name :
+       {"ActionCreateDevice", "ActionDeleteDevice", "ActionCurrSendToBack", "ActionFind"})
+    Commands.SetAvailable(name, false);
+}
+
+void TFormQEL::RunEntry(const std::string& name) {
+  TGUIDeviceLst& k = *Window.Circuit;
+  auto number = [&name](std::size_t prefix) { return std::atoi(name.c_str() + prefix); };
+  if (name.rfind("Ins", 0) == 0 && name != "InsType1") {
+    Window.StopClock();
+    if (InsertDevice) InsertDevice(number(3));
+  } else if (name.rfind("Kind", 0) == 0) {
+    Window.StopClock();
+    ChangeGateKinds(k, static_cast<std::uint8_t>(number(4)));
+  } else if (name.rfind("Clock", 0) == 0 && name != "ClockEvents1") {
+    Window.Clock->ChooseItem(number(5));
+    fClockWatch->start();
+  } else if (name == "ClockEvents1") {
+    Window.StopClock();
+    ContextMenuOf("popClock")->popup(QCursor::pos());
+  } else if (name == "InsType1") {
+    Window.StopClock();
+    PrepareContextMenu("popInsert", nullptr)->popup(QCursor::pos());
+  } else if (name == "ChangeDigits1") {
+    if (fPopupComponent && fPopupComponent->IsMakro() && fPopupComponent->AsMakro()->IsGeber())
+      static_cast<TGeber*>(fPopupComponent)->ChangeDigitsDialog();
+  } else if (name == "ChangeMemory1") {
+    if (fPopupComponent &&
+        (fPopupComponent->Kind == dkShiftRegister || fPopupComponent->Kind == dkRam))
+      static_cast<TSchieber*>(fPopupComponent)->ChangeMemoryWidth();
+  } else if (name == "ToggleLabels1") {
+    TogglePortLabels(k, k.Current);
+  } else if (name.rfind("LastFile", 0) == 0) {
+    const auto i = static_cast<std::size_t>(number(8));
+    if (i < Window.RecentFiles.size() && ConfirmDiscard()) OpenFile(Window.RecentFiles[i]);
+  } else if (name.rfind("Define", 0) == 0) {
+    Window.Inputs->DefinePredefined(number(6));
+  } else if (name.rfind("Apply", 0) == 0) {
+    Window.Inputs->ApplyPredefined(number(5));
+  }
+  fCanvas->LayOutArea();
+}
+
+void TFormQEL::RebuildPredefined(QMenu* menu, bool define) {
+  menu->clear();
+  for (int n = 0; n < 10; ++n) {
+    const std::string caption = Window.Inputs->PredefinedCaption(n, define);
+    QAction* a = menu->addAction(QString::fromStdString(caption));
+    const std::string name = (define ? "Define" : "Apply") + std::to_string(n);
+    a->setObjectName(QString::fromStdString(name));
+    a->setEnabled(Window.Inputs->HasInputs());
+    connect(a, &QAction::triggered, this, [this, name] {
+      RunEntry(name);
+      RefreshState();
+    });
+  }
+}
+
+void TFormQEL::RebuildRecentFiles() {
+  for (int i = 0; i < 4; ++i)
+    for (QAction* a : fEntries["LastFile" + std::to_string(i)]) {
+      const bool has = static_cast<std::size_t>(i) < Window.RecentFiles.size();
+      a->setVisible(has);
+      if (has)
+        a->setText(QString("&%1 ").arg(i + 1) +
+                   QString::fromStdString(Window.RecentFiles[static_cast<std::size_t>(i)]));
+    }
+}
+
+void TFormQEL::MenuOpening(const std::string& menu) {
+  Window.StopClock();
+  TGUIDeviceLst& k = *Window.Circuit;
+  if (menu == "File1") {
+    RebuildRecentFiles();
+    UpdateFileMenu(Commands, k);
+  } else if (menu == "Element1") {
+    UpdateElementMenu(Commands, k);
+    const bool inputs = k.InputPanel->ClampCount() > 0;
+    for (QAction* a : fEntries["ClockEvents1"]) a->setEnabled(inputs);
+    for (QAction* a : fEntries["Predefinedinputs1"]) a->setEnabled(inputs);
+  } else if (menu == "View1") {
+    Commands.SetChecked("ActionToggleToolBar", fToolBar1->isVisible());
+    Commands.SetChecked("ActionToggleToolBarCaptions", fToolBarCaptions);
+    Commands.SetChecked("ActionToggleStatusBar", statusBar()->isVisible());
+  }
+}
+
+std::string TFormQEL::ContextMenuNameFor(TControl* hit, TCustomDevice*& popup) const {
+  const TGUIDeviceLst& k = *Window.Circuit;
+  popup = nullptr;
+  if (Within(hit, k.InputPanel)) return "popInClamps";
+  if (Within(hit, k.OutputPanel)) return "popOutClamps";
+  TCustomDevice* e = ElementOf(hit, k);
+  if (!e) return "popInsert";
+  popup = e;
+  if (e->IsGate()) return "popChangeKind";
+  TMAKRO* m = e->AsMakro();
+  if (m && (m->IsGeber() || m->IsSingle())) return "popInsert";
+  return "popMakro";
+}
+
+QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup) {
+  QMenu* menu = ContextMenuOf(name);
+  if (!menu) return nullptr;
+  TGUIDeviceLst& k = *Window.Circuit;
+  fPopupComponent = popup;
+  auto entry = [menu](const char* n) {
+    return menu->findChild<QAction*>(QString(n), Qt::FindDirectChildrenOnly);
+  };
+  auto offer = [&](const char* n, bool on) {
+    for (QAction* a : menu->actions())
+      if (a->objectName() == n) {
+        a->setProperty("ownVisibility", true);
+        a->setVisible(on);
+      }
+  };
+  (void)entry;
+  offer("ActionShowProps", false);
+  if (name == "popInsert") {
+    const TInsertMenuOffer o = InsertMenuOffers(popup, k.Current, PortIO);
+    offer("ChangeDigits1", o.ChangeDigits);
+    offer("ChangeMemory1", o.ChangeMemory);
+    offer("ToggleLabels1", o.ToggleLabels);
+    offer("ActionTogglePfostenVisible", o.ToggleSingleClamps);
+    offer("ActionEditMainLabelText", o.BackgroundText);
+    offer("ActionCurrSendToBack", o.SendToBackground);
+    offer("ActionToggleSingleClampVisibility", o.SingleClampEntries);
+    offer("ActionToggleSingleClampDirection", o.SingleClampEntries);
+    offer("Ins13", o.PortElements);
+    offer("Ins14", o.PortElements);
+    if (o.SingleClampEntries) UpdateSelectionCommands(Commands, k);
+    for (int kind = 0; kind <= 14; ++kind)
+      for (QAction* a : menu->actions())
+        if (a->objectName() == QString("Ins%1").arg(kind)) a->setEnabled(bool(InsertDevice));
+  } else if (name == "popChangeKind") {
+    offer("ActionCurrSendToBack", k.Current && popup);
+  } else if (name == "popMakro") {
+    offer("ActionCurrSendToBack", k.Current && popup);
+    TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == "popMakroCaption") {
+        QString title = m ? QString::fromStdString(m->FileName) : QString();
+        a->setText(title.replace("&", "&&"));
+      }
+  }
+  return menu;
+}
+
+void TFormQEL::ShowElementContextMenu() {
+  TGUIDeviceLst& k = *Window.Circuit;
+  TCustomDevice* e = k.Current;
+  if (!e) return;
+  TCustomDevice* popup = nullptr;
+  const std::string name = ContextMenuNameFor(e, popup);
+  const QPoint scroll = fCanvas->ScrollPosition();
+  const int panel = k.InputPanel->Visible ? k.InputPanel->Width : 0;
+  const QPoint local(panel + e->Left - scroll.x() + 48, e->Top - scroll.y() + 48);
+  if (QMenu* menu = PrepareContextMenu(name, popup))
+    menu->popup(fCanvas->viewport()->mapToGlobal(local));
+}
+
+void TFormQEL::ApplyBackground(int scheme) {
+  TGUIDeviceLst& k = *Window.Circuit;
+  const TColor colour = scheme == 0 ? clWhite : (scheme == 1 ? clBtnFace : clBlack);
+  k.Board->Color = colour;
+  k.InputPanel->Color = colour;
+  k.OutputPanel->Color = colour;
+  Window.Area.Color = colour;
+  for (TClampPanel* p : {k.InputPanel, k.OutputPanel})
+    if (p->PanelCaption) p->PanelCaption->FontColor = scheme == 2 ? clWhite : clWindowText;
+  Commands.SetChecked("ActionBKGWhite", scheme == 0);
+  Commands.SetChecked("ActionBKGgray", scheme == 1);
+  Commands.SetChecked("ActionBKGblack", scheme == 2);
+  k.DrawConnections();
+  fCanvas->RequestRepaint();
+}
+
+void TFormQEL::ShowAbout() {
+  Window.SetDialogOpen(true);
+  QMessageBox::about(this, "About qel",
+                     "<b>qel</b><br>Version 2.1.3.1<br><br>"
+                     "An editor and simulator for digital logic circuits.");
+  Window.SetDialogOpen(false);
+}
+
+void TFormQEL::ShowHelp() {
+  ++HelpUses;
+  const TGUIDeviceLst& k = *Window.Circuit;
+  Host.ShowHelp(HelpPage(HelpUses, k.WindowFileName, k.Current != nullptr, Ctx.Msgs));
+}
+
+void TFormQEL::OpenCommand() {
+  if (!ConfirmDiscard()) return;
+  TFileDialogSpec spec;
+  spec.Title = Ctx.Msgs.Get(51);
+  spec.Filter = Ctx.Msgs.Get(52) + Ctx.Consts.FileExtension + "|*." + Ctx.Consts.FileExtension +
+                Ctx.Msgs.Get(53);
+  spec.DefaultExt = Ctx.Consts.FileExtension;
+  spec.InitialDir = Ctx.Settings.LastFolder;
+  Window.SetDialogOpen(true);
+  const bool chosen = Host.OpenFileDialog(spec);
+  Window.SetDialogOpen(false);
+  if (chosen) OpenFile(spec.FileName);
+}
+
+bool TFormQEL::OpenFile(const std::string& file) {
+  Window.StopClock();
+  TGUIDeviceLst& k = *Window.Circuit;
+  const bool ok = LoadFromFile(k, MakeLoadInfo(file, false, false, true, false));
+  if (ok) {
+    k.WindowFileName = file;
+    k.Modified = false;
+    Ctx.Settings.LastFolder = ExtractFilePath(file);
+    // The load settled while the file was being read, with the status bar quiet: show the
+    // panel captions and the words now.
+    UpdateStatusBar(k);
+  }
+  fCanvas->LayOutArea();
+  k.DrawConnections();
+  RefreshState();
+  return ok;
+}
+
+bool TFormQEL::LoadStartFile(const std::string& arg) {
+  std::string file = arg;
+  if (!IsRegularFile(file) && ExtractFileName(arg).find('.') == std::string::npos &&
+      IsRegularFile(arg + "." + Ctx.Consts.FileExtension))
+    file = arg + "." + Ctx.Consts.FileExtension;
+  if (!IsRegularFile(file)) {
+    Host.MessageBox(TMsgDlgType::Error, "\r\n" + Ctx.Msgs.Get(10) + file + Ctx.Msgs.Get(3), mbOK);
+    return false;
+  }
+  return OpenFile(file);
+}
+
+bool TFormQEL::SaveCommand(bool ask) {
+  TGUIDeviceLst& k = *Window.Circuit;
+  std::string file = k.WindowFileName;
+  if (ask || file.empty() || k.ReadOnly) {
+    TFileDialogSpec spec;
+    spec.Title = Ctx.Msgs.Get(56);
+    spec.Filter = Ctx.Msgs.Get(57) + Ctx.Consts.FileExtension + "|*." + Ctx.Consts.FileExtension +
+                  Ctx.Msgs.Get(53);
+    spec.DefaultExt = Ctx.Consts.FileExtension;
+    spec.FileName = file;
+    spec.OverwritePrompt = true;
+    Window.SetDialogOpen(true);
+    const bool chosen = Host.SaveFileDialog(spec);
+    Window.SetDialogOpen(false);
+    if (!chosen) return false;
+    file = spec.FileName;
+  }
+  Host.SetStatusField(0, Ctx.Msgs.Get(54) + file + " . . .");
+  const bool ok = SaveToFile(k, file, false);
+  Host.SetStatusField(0, " ");
+  if (ok) {
+    k.WindowFileName = file;
+    k.ReadOnly = false;
+    k.Modified = false;
+    Window.AddRecentFile(file);
+  }
+  RefreshState();
+  return ok;
+}
+
+bool TFormQEL::ConfirmDiscard() {
+  TGUIDeviceLst& k = *Window.Circuit;
+  if (!k.Modified) return true;
+  Window.SetDialogOpen(true);
+  const TModalResult r = Host.MessageBox(
+      TMsgDlgType::Confirmation, "\r\n" + Ctx.Msgs.Get(20) + " " + k.WindowFileName, mbYesNoCancel);
+  Window.SetDialogOpen(false);
+  if (r == TModalResult::Yes) return SaveCommand(false);
+  return r == TModalResult::No;
+}
+
+void TFormQEL::UpdateCaption() {
+  const TGUIDeviceLst& k = *Window.Circuit;
+  QString caption = QString::fromStdString(Ctx.Consts.Product);
+  if (!k.WindowFileName.empty())
+    caption += " " + QString::fromStdString(Ctx.Consts.CaptionSeparator) + " " +
+               QString::fromStdString(ExtractFileName(k.WindowFileName));
+  if (k.ReadOnly) caption += QString::fromStdString(Ctx.Msgs.Get(12));
+  if (k.Modified) caption += QString::fromStdString(Ctx.Msgs.Get(13));
+  setWindowTitle(caption);
+}
+
+void TFormQEL::UpdateClockPictures() {
+  const TClock& clock = *Window.Clock;
+  Commands.SetChecked("ActionToggleClock", clock.ClockChecked || clock.ButtonDown);
+  if (QAction* a = Action("ActionToggleClock"))
+    a->setIcon(Picture(QString("clock%1").arg(clock.Picture)));
+  for (int i = 0; i <= 7; ++i)
+    for (QAction* a : fEntries["Clock" + std::to_string(i)]) a->setChecked(clock.CheckedItem == i);
+}
+
+void TFormQEL::RefreshState() {
+  TGUIDeviceLst& k = *Window.Circuit;
+  const bool inputs = k.InputPanel->ClampCount() > 0;
+  Commands.SetEnabled("ActionToggleClock", inputs);
+  Commands.SetEnabled("ActionDeleteINClamp", inputs);
+  Commands.SetEnabled("ActionDeleteOUTClamp", k.OutputPanel->ClampCount() > 0);
+  Commands.SetAvailable("ActionCreateDevice", bool(InsertDevice));
+  Commands.SetAvailable("ActionDeleteDevice", bool(DeleteSelection));
+  Commands.SetAvailable("ActionCurrSendToBack", bool(SendToBack));
+  Commands.SetAvailable("ActionFind", bool(FindElement));
+  UpdateSelectionCommands(Commands, k);
+  UpdateModifiedCommands(Commands, k);
+  Commands.SetEnabled("ActionSave", k.Modified);
+  UpdateClockPictures();
+  UpdateCaption();
+  if (Window.ClockActive() && !fClockWatch->isActive()) fClockWatch->start();
+  fCanvas->LayOutArea();
+}
+
+void TFormQEL::ForgetCurrentElement() {
+  TGUIDeviceLst& k = *Window.Circuit;
+  if (SelectDevice) {
+    k.Previous = k.Current;
+    SelectDevice(nullptr);
+  } else if (k.Current) {
+    k.Previous = k.Current;
+    k.Current = nullptr;
+    k.DrawConnections();
+  }
+  RefreshState();
+}
+
+void TFormQEL::closeEvent(QCloseEvent* event) {
+  Window.StopClock();
+  if (Ctx.fRunning || Ctx.Loading) {
+    // A settle or a load is letting events run: close once it has unwound.
+    event->ignore();
+    QTimer::singleShot(50, this, [this] { close(); });
+    return;
+  }
+  if (!ConfirmDiscard()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+bool TFormQEL::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((watched == statusBar() || watched->parent() == statusBar()) &&
+      (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+    if (type == QEvent::MouseButtonDblClick)
+      Commands.Execute("ActionShowFileInfo");
+    else
+      ForgetCurrentElement();
+    return false;
+  }
+  if ((watched == fToolBar1 || watched == fToolBar2) && type == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    ForgetCurrentElement();
+    return false;
+  }
+  if (type != QEvent::KeyPress) return false;
+  // The key preview: each key is looked at once, where it is delivered first.
+  auto* w = qobject_cast<QWidget*>(watched);
+  QWidget* focus = QApplication::focusWidget();
+  if (!w || w->window() != this || (focus ? w != focus : w != this)) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers mods =
+      key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const int k = key->key();
+  const bool arrow =
+      k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+  auto scroll = [this, k] {
+    if (k == Qt::Key_Left) Commands.Execute("ActionLeft");
+    if (k == Qt::Key_Right) Commands.Execute("ActionRight");
+    if (k == Qt::Key_Up) Commands.Execute("ActionUp");
+    if (k == Qt::Key_Down) Commands.Execute("ActionDown");
+  };
+  if (mods == Qt::ControlModifier) {
+    if (k == Qt::Key_Backspace && Commands.Enabled("ActionUndo")) Commands.Execute("ActionUndo");
+    if (arrow) scroll();
+    return false;
+  }
+  if (arrow) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool typing = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+                        qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QScrollBar*>(focus);
+    if (!typing) scroll();
+  }
+  return false;
+}
+
+}  // namespace qel
