@@ -11,6 +11,7 @@
 #include "core/single.h"
 #include "editor/guidevicelst.h"
 #include "elements/anzeige.h"
+#include "elements/geber.h"
 #include "elements/schieber.h"
 #include "elements/sevensegments.h"
 #include "platform/painter.h"
@@ -222,7 +223,21 @@ void TCircuitRenderer::PaintControl(TPainter& p, const TControl& c, int x, int y
       const bool element = d && (d->IsMakro()) && d->Circuit && c.Parent() == d->Circuit->Board;
       p.SetBrush(element ? ElementColor(d) : c.Color, TBrushStyle::Solid);
       p.FillRect({x, y, x + c.Width, y + c.Height});
+      if ((!d || d->Class() == TDeviceClass::Board) && !c.Caption.empty()) {
+        // A bar with a caption (the parallel-port elements' title bars).
+        TFontSpec font;
+        font.Size = c.FontSize;
+        font.Bold = c.FontBold;
+        font.Color = c.FontColor;
+        p.SetFont(font);
+        p.SetClip({x, y, x + c.Width, y + c.Height});
+        const int w = p.TextWidth(c.Caption);
+        p.TextOut(x + std::max(1, (c.Width - w) / 2), y + std::max(0, (c.Height - 12) / 2),
+                  c.Caption);
+        p.ClearClip();
+      }
       PaintChildren(p, c, x, y, clip);
+      if (element) PaintTitle(p, *static_cast<const TDevice*>(d), x, y);
       if (element) {
         // The frame goes on last so that the clamp panels at the edges keep it.
         p.SetPen(static_cast<const TDevice*>(d)->BorderColor, 1, TPenMode::Copy);
@@ -298,6 +313,26 @@ void TCircuitRenderer::PaintGate(TPainter& p, const TNOR& gate, int x, int y) {
   if (gate.Kind <= dkXor) PaintGateSymbol(p, gate.Kind, x + 2, y + 17, face);
   for (const TClamp* c : {gate.In0, gate.In1, gate.Out})
     if (c->Visible) PaintClamp(p, *c, x + c->Left, y + c->Top, false);
+}
+
+void TCircuitRenderer::PaintTitle(TPainter& p, const TDevice& d, int x, int y) {
+  // Elements that leave their caption label unplaced show it along their top edge, left of
+  // the width control when they have one.
+  const TControl& label = *d.CaptionLabel;
+  if (!label.Visible || (label.Width > 0 && label.Height > 0) || label.Caption.empty()) return;
+  int right = d.Width - 2;
+  if (d.IsMakro() && const_cast<TDevice&>(d).AsMakro()->IsGeber()) {
+    const auto& g = static_cast<const TGeber&>(d);
+    if (g.WidthControl && g.WidthControl->Visible) right = g.WidthControl->Left - 1;
+  }
+  TFontSpec font;
+  font.Size = label.FontSize;
+  font.Bold = label.FontBold;
+  font.Color = label.FontColor;
+  p.SetFont(font);
+  p.SetClip({x + label.Left + 1, y, x + std::max(label.Left + 2, right), y + 14});
+  p.TextOut(x + label.Left + 2, y + 1, label.Caption);
+  p.ClearClip();
 }
 
 void TCircuitRenderer::PaintClamp(TPainter& p, const TClamp& clamp, int x, int y, bool onPanel) {

@@ -17,6 +17,7 @@ namespace qel {
 
 class TClamp;
 class TCustomDevice;
+class TDevice;
 class TDeviceLst;
 class TNOR;
 class TPainter;
@@ -89,6 +90,7 @@ class TCircuitRenderer {
   void PaintChildren(TPainter& painter, const TControl& c, int x, int y, const TRect& clip);
   void PaintGate(TPainter& painter, const TNOR& gate, int x, int y);
   void PaintClamp(TPainter& painter, const TClamp& clamp, int x, int y, bool onPanel);
+  void PaintTitle(TPainter& painter, const TDevice& device, int x, int y);
   void PaintLabel(TPainter& painter, const TControl& c, int x, int y);
   void PaintStandIn(TPainter& painter, const TControl& c, int x, int y);
   void PaintPaintBox(TPainter& painter, const TControl& c, int x, int y);

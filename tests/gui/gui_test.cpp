@@ -1,0 +1,234 @@
+// End-to-end tests of the desktop program under the offscreen platform: the main window as a
+// person meets it — opening a sample, the menus, typing into an element's entry, the picture
+// of the window.
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include "core/clamppanel.h"
+#include "core/engine.h"
+#include "elements/elementtable.h"
+#include "elements/geber.h"
+#include "gui/canvaswidget.h"
+#include "gui/screenshot.h"
+#include "gui/uqel.h"
+#include "platform/stdctrls.h"
+
+using namespace qel;
+
+namespace {
+
+QString Sample(const char* name) { return QString(QEL_SAMPLES) + "/" + name; }
+
+// The captions of a menu's visible entries, without accelerators and separators.
+QStringList VisibleCaptions(const QMenu* menu) {
+  QStringList out;
+  for (const QAction* a : menu->actions())
+    if (a->isVisible() && !a->isSeparator()) out << QString(a->text()).remove('&');
+  return out;
+}
+
+TGeber* AddSpecial(TFormQEL& form, std::uint8_t kind, int left, int top) {
+  TGUIDeviceLst& k = *form.Window.Circuit;
+  TGeber* e = CreateSpecialElement(kind, k.Board, k, k.NextId());
+  e->Left = left;
+  e->Top = top;
+  e->Visible = true;
+  k.Add(e);
+  return e;
+}
+
+// True when the rectangle of the picture holds more than one colour.
+bool HasDrawing(const QImage& image, const QRect& r) {
+  const QRgb first = image.pixel(r.topLeft());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (image.pixel(x, y) != first) return true;
+  return false;
+}
+
+}  // namespace
+
+class GuiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void OpeningASampleShowsItsWordsAndName() {
+    TFormQEL form;
+    form.show();
+    // The start-up rule finds the file without its extension.
+    QVERIFY(form.LoadStartFile(Sample("halfadder").toStdString()));
+    QCOMPARE(form.Window.Circuit->Count(), 2);
+    QVERIFY(QString::fromStdString(form.Host.StatusField(0)).startsWith("x: 0h"));
+    QCOMPARE(form.StatusLabel(0)->text(), QString::fromStdString(form.Host.StatusField(0)));
+    QVERIFY(form.windowTitle().contains("halfadder.qel"));
+    QVERIFY(!form.windowTitle().endsWith("*"));
+    // The clock needs input clamps, which the half adder has.
+    QVERIFY(form.Action("ActionToggleClock")->isEnabled());
+  }
+
+  void AMissingFileIsReportedAndChangesNothing() {
+    TFormQEL form;
+    form.Host.EchoErrorsOnly = true;
+    QVERIFY(!form.LoadStartFile("/nonexistent/folder/nothing"));
+    QCOMPARE(form.Window.Circuit->Count(), 0);
+    QCOMPARE(form.windowTitle(), QString("qel"));
+  }
+
+  void StatusBarHasFiveFieldsOfTheirWidths() {
+    TFormQEL form;
+    const int widths[] = {230, 120, 160, 70, 50};
+    for (int i = 0; i < 5; ++i) QCOMPARE(form.StatusLabel(i)->width(), widths[i]);
+    form.Host.SetStatusField(3, "abc");
+    QCOMPARE(form.StatusLabel(3)->text(), QString("abc"));
+  }
+
+  void MenusHoldTheirEntriesInOrder() {
+    TFormQEL form;
+    QStringList titles;
+    for (QAction* a : form.menuBar()->actions()) titles << QString(a->text()).remove('&');
+    QCOMPARE(titles, QStringList({"File", "Edit", "View", "Element", "Windows", "?"}));
+    QCOMPARE(VisibleCaptions(form.MainMenuOf("File1")),
+             QStringList({"New", "Open...", "Save", "Save as...", "Reload", "Show qel-File",
+                          "Fileinfo...", "Statustable", "Print", "Options...",
+                          "Store Configuration", "Exit all", "Exit"}));
+    QCOMPARE(VisibleCaptions(form.MainMenuOf("Edit1")),
+             QStringList(
+                 {"Undo", "Cut", "Copy", "Paste", "Select all", "Find...", "Backgroundtext..."}));
+    QCOMPARE(VisibleCaptions(form.MainMenuOf("View1")),
+             QStringList({"Snap grid", "Toggle Singleclamps", "Toolbar", "Toolbarcaptions",
+                          "Statusbar", "Use colored Conn.", "Wide Clamplabels", "Clampcoloring",
+                          "Bkg. white", "  \"  gray", "  \"  black"}));
+    QCOMPARE(VisibleCaptions(form.MainMenuOf("Element1")),
+             QStringList({"Clock      F4", "Clock-Events...", "Ins. ext. Input (x)",
+                          "Del. ext. Input", "Ins. Element", "Ins. Type...", "Load Element...",
+                          "Load last", "Del. Element", "Ins. ext. Output (y)", "Del. ext. Output",
+                          "Set Input", "Set idle Input", "Toggle Input", "Predefined Input"}));
+    QCOMPARE(VisibleCaptions(form.MainMenuOf("N10")), QStringList({"Help", "About..."}));
+    // Shortcuts come with the commands.
+    QCOMPARE(form.Action("ActionOpen")->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(form.Action("ActionToggleClockByKey")->shortcut(), QKeySequence("F4"));
+    QCOMPARE(form.Action("ActionDeleteDevice")->shortcut(), QKeySequence("Ctrl+Delete"));
+    // Commands of windows still to come are there and disabled; Open works.
+    QVERIFY(!form.Action("ActionPrint")->isEnabled());
+    QVERIFY(!form.Action("ActionShowOptions")->isEnabled());
+    QVERIFY(form.Action("ActionOpen")->isEnabled());
+  }
+
+  void ViewTogglesFollowTheBars() {
+    TFormQEL form;
+    form.show();
+    QVERIFY(form.ToolBarRow(0)->isVisible());
+    form.Action("ActionToggleToolBar")->trigger();
+    QVERIFY(!form.ToolBarRow(0)->isVisible() && !form.ToolBarRow(1)->isVisible());
+    QVERIFY(!form.Action("ActionToggleToolBar")->isChecked());
+    form.Action("ActionToggleToolBar")->trigger();
+    form.Action("ActionToggleToolBarCaptions")->trigger();
+    QWidget* button = form.ToolBarRow(1)->widgetForAction(form.Action("ActionDeleteDevice"));
+    QCOMPARE(button->size(), QSize(23, 22));
+    QVERIFY(!form.Action("ActionToggleToolBarCaptions")->isChecked());
+    form.Action("ActionToggleClampColors")->trigger();
+    QVERIFY(form.Canvas()->Options().BlueHighClamps);
+    QVERIFY(form.Action("ActionToggleClampColors")->isChecked());
+    form.Action("ActionBKGblack")->trigger();
+    QCOMPARE(form.Window.Circuit->Board->Color, clBlack);
+    QVERIFY(form.Action("ActionBKGblack")->isChecked());
+    QVERIFY(!form.Action("ActionBKGWhite")->isChecked());
+  }
+
+  void TypingIntoASourceEntryDrivesItsOutputs() {
+    TFormQEL form;
+    form.resize(800, 600);
+    form.show();
+    TGeber* source = AddSpecial(form, dkSource, 100, 60);
+    Recalculate(*form.Window.Circuit);
+    form.Canvas()->LayOutArea();
+    form.Canvas()->SyncOverlays();
+    auto* hex = qobject_cast<QLineEdit*>(form.Canvas()->OverlayOf(source->HexEntry));
+    QVERIFY(hex);
+    QVERIFY(hex->isVisible());
+    QTest::keyClick(hex, Qt::Key_Backspace);
+    QTest::keyClicks(hex, "a");  // the entry takes upper-case hexadecimal digits
+    QCOMPARE(source->HexEntry->Text(), std::string("A"));
+    QCOMPARE(hex->text(), QString("A"));
+    QCOMPARE(source->OutputPanel().ReadValue(), 0xA);
+    QTest::keyClicks(hex, "z");  // not a hexadecimal digit: dropped
+    QCOMPARE(hex->text(), QString("A"));
+    QCOMPARE(source->OutputPanel().ReadValue(), 0xA);
+    // The decimal entry follows, and its widget shows it.
+    form.Canvas()->SyncOverlays();
+    auto* dec = qobject_cast<QLineEdit*>(form.Canvas()->OverlayOf(source->DecEntry));
+    QVERIFY(dec);
+    QCOMPARE(dec->text(), QString("10"));
+  }
+
+  void AnOverlayGoesWithItsElement() {
+    TFormQEL form;
+    form.show();
+    TGeber* source = AddSpecial(form, dkSource, 100, 60);
+    form.Canvas()->LayOutArea();
+    form.Canvas()->SyncOverlays();
+    QPointer<QWidget> hex = form.Canvas()->OverlayOf(source->HexEntry);
+    QVERIFY(hex);
+    form.Window.Circuit->DeleteElement(source);
+    form.Canvas()->SyncOverlays();
+    QVERIFY(hex.isNull());
+  }
+
+  void EveryElementKindIsDrawn() {
+    TFormQEL form;
+    form.resize(1000, 700);
+    form.show();
+    struct {
+      std::uint8_t Kind;
+      int Left, Top;
+    } kinds[] = {{dkSource, 20, 20},    {dkMeter, 220, 20},          {dkSevenSegments, 420, 20},
+                 {dkRam, 20, 260},      {dkShiftRegister, 420, 260}, {dkRandom, 220, 20 + 150},
+                 {dkParInput, 620, 20}, {dkParOutput, 800, 20}};
+    std::vector<TGeber*> elements;
+    for (const auto& k : kinds) elements.push_back(AddSpecial(form, k.Kind, k.Left, k.Top));
+    Recalculate(*form.Window.Circuit);
+    QTemporaryDir dir;
+    const QString file = qEnvironmentVariableIsSet("QEL_GUI_TEST_PICTURES")
+                             ? qEnvironmentVariable("QEL_GUI_TEST_PICTURES") + "/kinds.png"
+                             : dir.filePath("kinds.png");
+    QVERIFY(SaveWindowPicture(form, file, 100));
+    const QImage image(file);
+    QVERIFY(!image.isNull());
+    const QPoint origin = form.Canvas()->viewport()->mapTo(&form, QPoint(0, 0));
+    const int panel = form.Window.Circuit->Board->Left;
+    for (const TGeber* e : elements) {
+      const QRect r(origin.x() + panel + e->Left, origin.y() + e->Top, e->Width, e->Height);
+      QVERIFY2(HasDrawing(image, r), e->CaptionLabel->Caption.c_str());
+    }
+  }
+
+  void TheScreenshotModeWritesAPicture() {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("adder4.png");
+    QProcess qel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QEL_SCREENSHOT", out);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    qel.setProcessEnvironment(env);
+    qel.start(QEL_BINARY, {Sample("adder4")});
+    QVERIFY(qel.waitForFinished(60000));
+    QCOMPARE(qel.exitCode(), 0);
+    const QImage image(out);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() >= 600 && image.height() >= 400);
+    QVERIFY(HasDrawing(image, image.rect()));
+  }
+};
+
+QTEST_MAIN(GuiTest)
+#include "gui_test.moc"
