@@ -152,8 +152,9 @@ void PaintGateSymbol(TPainter& p, int kind, int x, int y, TColor fill) {
   const int back = x + (kind == dkXor ? 7 : 5);
   const int tip = x + 21;
   // Input and output stubs.
-  p.Line(x, y + 4, back + (orShape ? 2 : 0), y + 4);
-  p.Line(x, y + 10, back + (orShape ? 2 : 0), y + 10);
+  // Input stubs end where the body begins (the curved back of the or shapes bulges in).
+  p.Line(x, y + 4, back + (orShape ? 1 : 0), y + 4);
+  p.Line(x, y + 10, back + (orShape ? 1 : 0), y + 10);
   p.Line(negated ? tip + 4 : tip, y + 7, x + 28, y + 7);
   if (orShape) {
     BackCurve(p, back, y, H - 1, 2);

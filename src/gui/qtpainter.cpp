@@ -62,17 +62,24 @@ void TQtPainter::SetFont(const TFontSpec& font) {
 
 void TQtPainter::Line(int x1, int y1, int x2, int y2) {
   if (x1 == x2 && y1 == y2) return;
-  // Leave out the end pixel: step one pixel back along the major axis.
-  const int dx = x2 - x1, dy = y2 - y1;
-  int ex = x2, ey = y2;
-  if (std::abs(dx) >= std::abs(dy)) {
-    ex -= dx > 0 ? 1 : -1;
-    if (dx != 0) ey = y1 + static_cast<int>((static_cast<long long>(dy) * (ex - x1)) / dx);
+  // The end pixel is left out, as the drawing code expects of straight lines (marks of n
+  // pixels, lines that end where a mark begins). Slanted lines are drawn whole: one pixel
+  // more at their end shows nowhere, and a polyline of short slanted steps stays unbroken.
+  if (y1 == y2) {
+    const int ex = x2 + (x2 > x1 ? -1 : 1);
+    if (ex == x1)
+      fP.drawPoint(x1, y1);
+    else
+      fP.drawLine(x1, y1, ex, y1);
+  } else if (x1 == x2) {
+    const int ey = y2 + (y2 > y1 ? -1 : 1);
+    if (ey == y1)
+      fP.drawPoint(x1, y1);
+    else
+      fP.drawLine(x1, y1, x1, ey);
   } else {
-    ey -= dy > 0 ? 1 : -1;
-    ex = x1 + static_cast<int>((static_cast<long long>(dx) * (ey - y1)) / dy);
+    fP.drawLine(x1, y1, x2, y2);
   }
-  fP.drawLine(x1, y1, ex, ey);
 }
 
 void TQtPainter::Rectangle(const TRect& r) {
