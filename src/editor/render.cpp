@@ -188,6 +188,7 @@ TColor TCircuitRenderer::ElementColor(const TCustomDevice* device) const {
 
 void TCircuitRenderer::Paint(TPainter& painter, const TControl& root, const TRect& clip) {
   if (!root.Visible) return;
+  fClip = clip;
   painter.SetBrush(root.Color, TBrushStyle::Solid);
   painter.FillRect(clip);
   PaintChildren(painter, root, 0, 0, clip);
@@ -384,7 +385,8 @@ void TCircuitRenderer::PaintPaintBox(TPainter& p, const TControl& c, int x, int 
   if (&c == LineBox && Circuit && Lines) {
     TOffsetPainter shifted(p, x, y);
     shifted.SetClip({0, 0, c.Width, c.Height});
-    PaintLines(shifted, *Circuit, *Lines);
+    PaintLines(shifted, *Circuit, *Lines,
+               {fClip.Left - x, fClip.Top - y, fClip.Right - x, fClip.Bottom - y});
     shifted.ClearClip();
     return;
   }
@@ -413,9 +415,17 @@ void TCircuitRenderer::PaintPaintBox(TPainter& p, const TControl& c, int x, int 
   }
 }
 
-void TCircuitRenderer::PaintLines(TPainter& p, const TDeviceLst& circuit, const TLineCache& lines) {
+void TCircuitRenderer::PaintLines(TPainter& p, const TDeviceLst& circuit, const TLineCache& lines,
+                                  const TRect& clip) {
   (void)circuit;
-  for (const TSegment& s : lines) PaintSegment(p, s, Options.PinMarks);
+  // A segment with its marks stays within its end points' box widened by 3 pixels; the
+  // segments that miss the clip cost four comparisons each.
+  for (const TSegment& s : lines) {
+    const int x1 = s.X1 == LeftEdgeMarker ? 0 : s.X1;
+    const TRect box{std::min(x1, s.X2) - 3, std::min(s.Y1, s.Y2) - 3, std::max(x1, s.X2) + 4,
+                    std::max(s.Y1, s.Y2) + 4};
+    if (Meets(box, clip)) PaintSegment(p, s, Options.PinMarks);
+  }
   if (Options.DragLineActive) {
     p.SetPen(Options.DragLineColor, 1, TPenMode::Copy);
     p.Line(Options.DragX1, Options.DragY1, Options.DragX2, Options.DragY2);

@@ -75,9 +75,10 @@ class TCircuitRenderer {
   // Paints `root` (the circuit area, in its own coordinates) and everything below it that
   // is visible and meets `clip`.
   void Paint(TPainter& painter, const TControl& root, const TRect& clip);
-  // Paints the connections of `circuit`'s line cache and the drag line and band, in board
-  // coordinates (the board's origin at (0, 0)).
-  void PaintLines(TPainter& painter, const TDeviceLst& circuit, const TLineCache& lines);
+  // Paints the connections of `circuit`'s line cache that meet `clip` and the drag line and
+  // band, in board coordinates (the board's origin at (0, 0)).
+  void PaintLines(TPainter& painter, const TDeviceLst& circuit, const TLineCache& lines,
+                  const TRect& clip);
 
   // The shown circuit whose line paint box carries `Lines` (null: no connections drawn).
   const TDeviceLst* Circuit = nullptr;
@@ -95,6 +96,7 @@ class TCircuitRenderer {
   void PaintStandIn(TPainter& painter, const TControl& c, int x, int y);
   void PaintPaintBox(TPainter& painter, const TControl& c, int x, int y);
   TColor ElementColor(const TCustomDevice* device) const;
+  TRect fClip;
 };
 
 }  // namespace qel
