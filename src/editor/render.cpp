@@ -208,8 +208,29 @@ void TCircuitRenderer::PaintChildren(TPainter& painter, const TControl& c, int x
         PaintClamp(painter, static_cast<const TClamp&>(child), cx, cy, true);
       continue;
     }
+    if (panel && &child == panel->PanelCaption) {
+      PaintPanelCaption(painter, *panel, x, y);
+      continue;
+    }
     PaintControl(painter, child, x + child.Left, y + child.Top, clip);
   }
+}
+
+void TCircuitRenderer::PaintPanelCaption(TPainter& p, const TClampPanel& panel, int x, int y) {
+  // The panel word sits above the first clamp, which would otherwise cover most of it.
+  const TControl& label = *panel.PanelCaption;
+  if (label.Caption.empty()) return;
+  TFontSpec font;
+  font.Size = 7;
+  font.Bold = label.FontBold;
+  font.Color = label.FontColor;
+  p.SetFont(font);
+  int top = label.Top + 1;
+  if (panel.ClampCount() > 0)
+    top = std::min(top, panel.Clamp(0)->Top - p.TextHeight(label.Caption) + 1);
+  p.SetClip({x, y, x + panel.Width, y + panel.Height});
+  p.TextOut(x + label.Left + 1, y + std::max(0, top), label.Caption);
+  p.ClearClip();
 }
 
 void TCircuitRenderer::PaintControl(TPainter& p, const TControl& c, int x, int y,

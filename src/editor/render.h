@@ -16,6 +16,7 @@
 namespace qel {
 
 class TClamp;
+class TClampPanel;
 class TCustomDevice;
 class TDevice;
 class TDeviceLst;
@@ -91,6 +92,7 @@ class TCircuitRenderer {
   void PaintChildren(TPainter& painter, const TControl& c, int x, int y, const TRect& clip);
   void PaintGate(TPainter& painter, const TNOR& gate, int x, int y);
   void PaintClamp(TPainter& painter, const TClamp& clamp, int x, int y, bool onPanel);
+  void PaintPanelCaption(TPainter& painter, const TClampPanel& panel, int x, int y);
   void PaintTitle(TPainter& painter, const TDevice& device, int x, int y);
   void PaintLabel(TPainter& painter, const TControl& c, int x, int y);
   void PaintStandIn(TPainter& painter, const TControl& c, int x, int y);

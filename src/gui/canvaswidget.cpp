@@ -152,6 +152,7 @@ void TCanvasWidget::PaintArea(QPainter& qp, const QRect& rect) {
   fRenderer.Circuit = &k;
   fRenderer.LineBox = k.LinePaintBox;
   fRenderer.Lines = &k.LineCache;
+  if (OnPrepareOptions) OnPrepareOptions(fRenderer.Options);
   const QRect c = rect.translated(s);
   fRenderer.Paint(painter, fWindow.Area, {c.left(), c.top(), c.right() + 1, c.bottom() + 1});
   // Splitters: bevelled bars beside the panels.
@@ -234,6 +235,12 @@ void TCanvasWidget::wheelEvent(QWheelEvent* event) {
   else
     ScrollBy(step, 0);
   event->accept();
+}
+
+void TCanvasWidget::keyPressEvent(QKeyEvent* event) {
+  // Arrow keys scroll through the window's key handler (32 pixels); the scroll area's own
+  // stepping would add to it.
+  event->ignore();
 }
 
 bool TCanvasWidget::TwinsValid() const { return fWindow.Ctx.FreeCount == fSyncedFreeCount; }

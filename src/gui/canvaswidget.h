@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <functional>
 #include <unordered_map>
 
 #include "editor/render.h"
@@ -40,6 +41,9 @@ class TCanvasWidget : public QAbstractScrollArea {
   void PaintArea(QPainter& painter, const QRect& rect);
 
   TRenderOptions& Options() { return fRenderer.Options; }
+  // Called before each paint to fill in what only the canvas logic knows: the connection
+  // being dragged, the drop target, the selection band (the rest of the options stay).
+  std::function<void(TRenderOptions&)> OnPrepareOptions;
 
  signals:
   // A right press that no control handled, on `hit` (the control under the mouse).
@@ -56,6 +60,7 @@ class TCanvasWidget : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -28,7 +28,8 @@ void TQtPainter::SetPen(TColor color, int width, TPenMode mode) {
   fPenColor = ToQColor(color);
   fMode = mode;
   QPen pen(fPenColor);
-  pen.setWidth(width <= 1 ? 0 : width);  // 0: a cosmetic one-pixel pen at any scale
+  // Widths are in logical pixels: on a high-density screen a line grows with everything else.
+  pen.setWidth(std::max(1, width));
   pen.setCapStyle(Qt::FlatCap);
   fP.setPen(pen);
   fP.setCompositionMode(mode == TPenMode::Xor ? QPainter::RasterOp_SourceXorDestination
