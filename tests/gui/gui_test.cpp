@@ -3,6 +3,7 @@
 // of the window.
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,11 +15,14 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
+#include "core/nor.h"
 #include "elements/elementtable.h"
 #include "elements/geber.h"
 #include "gui/canvaswidget.h"
+#include "gui/pictures.h"
 #include "gui/screenshot.h"
 #include "gui/uqel.h"
 #include "platform/stdctrls.h"
@@ -54,6 +58,22 @@ bool HasDrawing(const QImage& image, const QRect& r) {
     for (int x = r.left(); x <= r.right(); ++x)
       if (image.pixel(x, y) != first) return true;
   return false;
+}
+
+// A window showing x0 wired to both inputs of a nor gate at (100, 60).
+TNOR* InverterWindow(TFormQEL& form) {
+  TGUIDeviceLst& k = *form.Window.Circuit;
+  form.Window.Inputs->AddClamp(true);
+  auto* g = new TNOR(k.Board, form.Ctx, k.NextId(), dkNor, &k);
+  g->Left = 100;
+  g->Top = 60;
+  g->Visible = true;
+  k.Add(g);
+  g->In0->Source = k.InputPanel->Clamp(0);
+  g->In1->Source = k.InputPanel->Clamp(0);
+  Recalculate(k);
+  form.RefreshState();
+  return g;
 }
 
 }  // namespace
@@ -210,6 +230,106 @@ class GuiTest : public QObject {
       const QRect r(origin.x() + panel + e->Left, origin.y() + e->Top, e->Width, e->Height);
       QVERIFY2(HasDrawing(image, r), e->CaptionLabel->Caption.c_str());
     }
+  }
+
+  void ArrowKeysScrollExceptInsideAnEntryUnlessCtrlIsHeld() {
+    TFormQEL form;
+    form.resize(500, 400);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TGeber* source = AddSpecial(form, dkSource, 40, 40);
+    // A far element makes the area scrollable.
+    AddSpecial(form, dkMeter, 3000, 3000);
+    form.Canvas()->LayOutArea();
+    form.Canvas()->SyncOverlays();
+    auto* hex = qobject_cast<QLineEdit*>(form.Canvas()->OverlayOf(source->HexEntry));
+    QVERIFY(hex);
+    form.Canvas()->setFocus();
+    QTest::keyClick(form.Canvas(), Qt::Key_Down);
+    QCOMPARE(form.Canvas()->ScrollPosition(), QPoint(0, 32));
+    QTest::keyClick(form.Canvas(), Qt::Key_Right);
+    QCOMPARE(form.Canvas()->ScrollPosition(), QPoint(32, 32));
+    // The scroll moved the overlay along; the entry keeps the plain arrows to itself.
+    form.Canvas()->SyncOverlays();
+    hex = qobject_cast<QLineEdit*>(form.Canvas()->OverlayOf(source->HexEntry));
+    QVERIFY(hex);
+    hex->setFocus();
+    QTest::keyClick(hex, Qt::Key_Left);
+    QCOMPARE(form.Canvas()->ScrollPosition(), QPoint(32, 32));
+    QTest::keyClick(hex, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(form.Canvas()->ScrollPosition(), QPoint(0, 32));
+  }
+
+  void ChangeKindMenuOnAGateChangesItsKind() {
+    TFormQEL form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TNOR* gate = InverterWindow(form);
+    // A right press on the gate's body opens the change-kind menu for it.
+    const QPoint body(form.Window.Circuit->Board->Left + gate->Left + 24,
+                      gate->Top + 24 - form.Canvas()->ScrollPosition().y());
+    QTest::mousePress(form.Canvas()->viewport(), Qt::RightButton, {}, body);
+    QMenu* menu = form.ContextMenuOf("popChangeKind");
+    QTRY_VERIFY(menu->isVisible());
+    QAction* xorEntry = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == "Kind4") xorEntry = a;
+    QVERIFY(xorEntry);
+    menu->hide();
+    form.Window.Circuit->Current = gate;  // as the press on the element makes it current
+    xorEntry->trigger();
+    QCOMPARE(int(gate->Kind), int(dkXor));
+    QVERIFY(form.Window.Circuit->Modified);
+    QVERIFY(form.windowTitle().endsWith("*"));
+    // On the empty canvas the insert menu offers the canvas entries only.
+    TCustomDevice* popup = gate;
+    QCOMPARE(form.ContextMenuNameFor(form.Window.Circuit->Board, popup), std::string("popInsert"));
+    QVERIFY(popup == nullptr);
+    QMenu* insert = form.PrepareContextMenu("popInsert", nullptr);
+    QStringList shown = VisibleCaptions(insert);
+    QVERIFY(shown.contains("Backgroundtext..."));
+    QVERIFY(shown.contains("Toggle Singleclamps"));
+    QVERIFY(!shown.contains("Change digits (height)"));
+    QVERIFY(!shown.contains("Toggle Labels"));
+    QVERIFY(!shown.contains("Send to Background"));
+    QVERIFY(!shown.contains("Info"));
+  }
+
+  void TheClockRunsASingleCycleOnAOneInputCircuit() {
+    TFormQEL form;
+    form.show();
+    TNOR* gate = InverterWindow(form);
+    QCOMPARE(gate->Out->Value, HIGH);
+    QVERIFY(form.Action("ActionToggleClock")->isEnabled());
+    form.Action("ActionToggleClock")->trigger();
+    // One Single run: x0 goes to the active word and back to the idle word, then stops.
+    bool sawLow = false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && (form.Window.ClockActive() || !sawLow)) {
+      QTest::qWait(5);
+      sawLow = sawLow || gate->Out->Value == LOW;
+    }
+    QVERIFY(sawLow);
+    QVERIFY(!form.Window.ClockActive());
+    QCOMPARE(gate->Out->Value, HIGH);
+    QCOMPARE(form.Window.Clock->Picture, PictureClockIdle);
+    // The button follows the clock within a moment.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Action("ActionToggleClock")->isChecked(), 1000);
+  }
+
+  void ClosingWhileTheClockRunsFastestEndsCleanly() {
+    auto* form = new TFormQEL;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TFormQEL> alive = form;
+    form->show();
+    InverterWindow(*form);
+    form->Window.Circuit->Modified = false;
+    form->Window.Clock->ChooseItem(1);  // Fastest starts the clock
+    QVERIFY(form->Window.ClockActive());
+    QTest::qWait(50);
+    form->close();
+    QTRY_VERIFY(alive.isNull());
   }
 
   void TheScreenshotModeWritesAPicture() {
