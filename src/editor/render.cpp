@@ -243,6 +243,11 @@ void TCircuitRenderer::PaintControl(TPainter& p, const TControl& c, int x, int y
         PaintGate(p, *d->AsGate(), x, y);
         return;
       }
+      if (d && d->IsMakro() && d->AsMakro()->IsSingle() && d->Circuit &&
+          c.Parent() == d->Circuit->Board) {
+        PaintSingle(p, static_cast<const TSingle&>(*d), x, y);
+        return;
+      }
       const bool element = d && (d->IsMakro()) && d->Circuit && c.Parent() == d->Circuit->Board;
       p.SetBrush(element ? ElementColor(d) : c.Color, TBrushStyle::Solid);
       p.FillRect({x, y, x + c.Width, y + c.Height});
@@ -356,6 +361,35 @@ void TCircuitRenderer::PaintTitle(TPainter& p, const TDevice& d, int x, int y) {
   p.SetClip({x + label.Left + 1, y, x + std::max(label.Left + 2, right), y + 14});
   p.TextOut(x + label.Left + 2, y + 1, label.Caption);
   p.ClearClip();
+}
+
+void TCircuitRenderer::PaintSingle(TPainter& p, const TSingle& s, int x, int y) {
+  // Full view: a small box with the number above a clamp bar at half height. Compact view:
+  // the number in grey over a line, on the board's colour, so the junction nearly vanishes.
+  const TColor board = s.Circuit->Board->Color;
+  const int w = s.Width, h = s.Height;
+  TFontSpec font;
+  font.Size = 7;
+  p.SetBrush(s.Compact ? board : ElementColor(&s), TBrushStyle::Solid);
+  p.FillRect({x, y, x + w, y + h});
+  p.SetPen(FrameGrey, 1, TPenMode::Copy);
+  if (s.Compact) {
+    p.Line(x, y + h - 3, x + w + 2, y + h - 3);
+    font.Color = FrameGrey;
+  } else {
+    p.Line(x, y, x, y + h);
+    p.Line(x + w - 1, y, x + w - 1, y + h);
+    p.Line(x, y, x + w, y);
+    p.Line(x, y + h - 1, x + w, y + h - 1);
+    const TClampLook look = ClampLook(*s.InClamp(), Options);
+    p.SetBrush(look.Face, TBrushStyle::Solid);
+    p.Rectangle({x, y + h / 2, x + 15, y + h / 2 + 7});
+    font.Color = clWindowText;
+  }
+  p.SetFont(font);
+  const std::string& number = s.CaptionLabel->Caption;
+  const int tw = p.TextWidth(number);
+  p.TextOut(x + (w - tw) / 2, y + (s.Compact ? -4 : -3), number);
 }
 
 void TCircuitRenderer::PaintClamp(TPainter& p, const TClamp& clamp, int x, int y, bool onPanel) {

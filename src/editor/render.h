@@ -22,6 +22,7 @@ class TDevice;
 class TDeviceLst;
 class TNOR;
 class TPainter;
+class TSingle;
 
 // Colours of a clamp: its face, its caption and whether the caption is bold.
 struct TClampLook {
@@ -93,6 +94,7 @@ class TCircuitRenderer {
   void PaintGate(TPainter& painter, const TNOR& gate, int x, int y);
   void PaintClamp(TPainter& painter, const TClamp& clamp, int x, int y, bool onPanel);
   void PaintPanelCaption(TPainter& painter, const TClampPanel& panel, int x, int y);
+  void PaintSingle(TPainter& painter, const TSingle& single, int x, int y);
   void PaintTitle(TPainter& painter, const TDevice& device, int x, int y);
   void PaintLabel(TPainter& painter, const TControl& c, int x, int y);
   void PaintStandIn(TPainter& painter, const TControl& c, int x, int y);

@@ -19,6 +19,8 @@
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/nor.h"
+#include "core/single.h"
+#include "elements/anzeige.h"
 #include "elements/elementtable.h"
 #include "elements/geber.h"
 #include "gui/canvaswidget.h"
@@ -214,9 +216,35 @@ class GuiTest : public QObject {
     } kinds[] = {{dkSource, 20, 20},    {dkMeter, 220, 20},          {dkSevenSegments, 420, 20},
                  {dkRam, 20, 260},      {dkShiftRegister, 420, 260}, {dkRandom, 220, 20 + 150},
                  {dkParInput, 620, 20}, {dkParOutput, 800, 20}};
-    std::vector<TGeber*> elements;
+    std::vector<TCustomDevice*> elements;
     for (const auto& k : kinds) elements.push_back(AddSpecial(form, k.Kind, k.Left, k.Top));
-    Recalculate(*form.Window.Circuit);
+    // A meter of one input shows a lamp; a source drives it HIGH.
+    auto* lamp = static_cast<TGeber*>(AddSpecial(form, dkMeter, 220, 380));
+    while (lamp->Digits > 1) lamp->RemoveValueClamp();
+    TGeber* one = AddSpecial(form, dkSource, 120, 380);
+    while (one->Digits > 1) one->RemoveValueClamp();
+    lamp->InputPanel().Clamp(0)->Source = one->OutputPanel().Clamp(0);
+    one->HexEntry->TypeChar('\b');
+    one->HexEntry->TypeChar('1');
+    elements.push_back(lamp);
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    for (bool compact : {false, true}) {
+      auto* single = new TSingle(k.Board, form.Ctx, k.NextId(), &k);
+      single->Left = compact ? 340 : 300;
+      single->Top = 400;
+      single->Visible = true;
+      k.Add(single);
+      single->ApplyHiding(compact);
+      elements.push_back(single);
+    }
+    auto* gate = new TNOR(k.Board, form.Ctx, k.NextId(), dkNand, &k);
+    gate->Left = 300;
+    gate->Top = 460;
+    gate->Visible = true;
+    k.Add(gate);
+    k.Current = gate;
+    elements.push_back(gate);
+    Recalculate(k);
     QTemporaryDir dir;
     const QString file = qEnvironmentVariableIsSet("QEL_GUI_TEST_PICTURES")
                              ? qEnvironmentVariable("QEL_GUI_TEST_PICTURES") + "/kinds.png"
@@ -226,10 +254,20 @@ class GuiTest : public QObject {
     QVERIFY(!image.isNull());
     const QPoint origin = form.Canvas()->viewport()->mapTo(&form, QPoint(0, 0));
     const int panel = form.Window.Circuit->Board->Left;
-    for (const TGeber* e : elements) {
+    for (const TCustomDevice* e : elements) {
       const QRect r(origin.x() + panel + e->Left, origin.y() + e->Top, e->Width, e->Height);
-      QVERIFY2(HasDrawing(image, r), e->CaptionLabel->Caption.c_str());
+      QVERIFY2(HasDrawing(image, r), std::to_string(e->Id).c_str());
     }
+    // The lamp is lit: some pixel of it is yellow.
+    const TControl* bulb = static_cast<TAnzeige*>(lamp)->Lamp;
+    const QRect r(origin.x() + panel + lamp->Left + bulb->Left, origin.y() + lamp->Top + bulb->Top,
+                  bulb->Width, bulb->Height);
+    bool yellow = false;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        yellow = yellow || image.pixelColor(x, y) == QColor(255, 255, 0);
+    QVERIFY(bulb->Visible);
+    QVERIFY(yellow);
   }
 
   void ArrowKeysScrollExceptInsideAnEntryUnlessCtrlIsHeld() {
