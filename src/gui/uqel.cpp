@@ -388,12 +388,11 @@ void TFormQEL::SetToolBarCaptions(bool on) {
     bar->setIconSize(on ? QSize(18, 18) : QSize(16, 16));
     for (QAction* a : bar->actions())
       if (QWidget* w = bar->widgetForAction(a); w && !a->isSeparator()) {
+        w->installEventFilter(this);  // hints show exactly when the captions are off
         auto* button = qobject_cast<QToolButton*>(w);
         const int extra = button && button->menu() ? 12 : 0;
         w->setFixedSize(on ? QSize(40 + extra, 36) : QSize(23 + extra, 22));
       }
-    // Hints show exactly when the captions are off.
-    bar->setToolTipDuration(on ? 1 : -1);
   }
   Commands.SetChecked("ActionToggleToolBarCaptions", on);
 }
@@ -743,6 +742,11 @@ void TFormQEL::OpenCommand() {
 
 bool TFormQEL::OpenFile(const std::string& file) {
   Window.StopClock();
+  if (Ctx.fRunning || Ctx.Loading) {
+    // A settle is letting events run: the load waits until it has finished.
+    QTimer::singleShot(20, this, [this, file] { OpenFile(file); });
+    return true;
+  }
   TGUIDeviceLst& k = *Window.Circuit;
   const bool ok = LoadFromFile(k, MakeLoadInfo(file, false, false, true, false));
   if (ok) {
@@ -894,6 +898,9 @@ bool TFormQEL::eventFilter(QObject* watched, QEvent* event) {
     ForgetCurrentElement();
     return false;
   }
+  if (type == QEvent::ToolTip && fToolBarCaptions && watched->parent() &&
+      (watched->parent() == fToolBar1 || watched->parent() == fToolBar2))
+    return true;
   if (type != QEvent::KeyPress) return false;
   // The key preview: each key is looked at once, where it is delivered first.
   auto* w = qobject_cast<QWidget*>(watched);
