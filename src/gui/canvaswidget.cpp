@@ -205,7 +205,9 @@ void TCanvasWidget::Forward(QMouseEvent* event, int action) {
     emit ContextRequested(hit, event->globalPosition().toPoint());
   }
   if (e.Action == TMouseAction::Down) emit Pressed();
-  RequestRepaint();
+  // Hovering changes nothing by itself (what the model changes it reports); a move with a
+  // button held may drag something.
+  if (e.Action != TMouseAction::Move || (e.Shift & (ssLeft | ssRight | ssMiddle))) RequestRepaint();
 }
 
 void TCanvasWidget::mousePressEvent(QMouseEvent* event) {

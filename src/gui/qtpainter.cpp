@@ -44,12 +44,18 @@ void TQtPainter::SetBrush(TColor color, TBrushStyle style) {
 
 void TQtPainter::SetFont(const TFontSpec& font) {
   fFontColor = ToQColor(font.Color);
-  if (fFontSet && font.Name == fFontSpec.Name && font.Size == fFontSpec.Size &&
-      font.Bold == fFontSpec.Bold && font.Italic == fFontSpec.Italic &&
-      font.Underline == fFontSpec.Underline)
-    return;
-  fFontSpec = font;
-  fFontSet = true;
+  auto same = [&font](const TFontSpec& f) {
+    return f.Name == font.Name && f.Size == font.Size && f.Bold == font.Bold &&
+           f.Italic == font.Italic && f.Underline == font.Underline;
+  };
+  for (std::size_t i = 0; i < fFonts.size(); ++i)
+    if (same(fFonts[i].Spec)) {
+      if (fFont != static_cast<int>(i)) {
+        fFont = static_cast<int>(i);
+        fP.setFont(fFonts[i].Font);
+      }
+      return;
+    }
   QFont f(QString::fromStdString(font.Name == "Arial" ? "Sans Serif" : font.Name));
   f.setStyleHint(QFont::SansSerif);
   // Sizes are points on a 96 dpi screen: in pixels they stay the same on every screen, and
@@ -59,6 +65,8 @@ void TQtPainter::SetFont(const TFontSpec& font) {
   f.setItalic(font.Italic);
   f.setUnderline(font.Underline);
   fP.setFont(f);
+  fFonts.push_back({font, fP.font(), QFontMetrics(fP.font())});
+  fFont = static_cast<int>(fFonts.size()) - 1;
 }
 
 void TQtPainter::Line(int x1, int y1, int x2, int y2) {
@@ -106,20 +114,24 @@ void TQtPainter::Ellipse(const TRect& r) {
 
 void TQtPainter::TextOut(int x, int y, const std::string& text) {
   if (text.empty()) return;
+  if (fFont < 0) SetFont(TFontSpec());
   const QPen pen = fP.pen();
   fP.setPen(fFontColor);
-  const QFontMetrics m(fP.font());
-  fP.drawText(x, y + m.ascent(), QString::fromStdString(text));
+  fP.drawText(x, y + fFonts[static_cast<std::size_t>(fFont)].Metrics.ascent(),
+              QString::fromStdString(text));
   fP.setPen(pen);
 }
 
 int TQtPainter::TextWidth(const std::string& text) {
-  return QFontMetrics(fP.font()).horizontalAdvance(QString::fromStdString(text));
+  if (fFont < 0) SetFont(TFontSpec());
+  return fFonts[static_cast<std::size_t>(fFont)].Metrics.horizontalAdvance(
+      QString::fromStdString(text));
 }
 
 int TQtPainter::TextHeight(const std::string& text) {
   (void)text;
-  return QFontMetrics(fP.font()).height();
+  if (fFont < 0) SetFont(TFontSpec());
+  return fFonts[static_cast<std::size_t>(fFont)].Metrics.height();
 }
 
 void TQtPainter::Pixel(int x, int y, TColor color) { fP.fillRect(x, y, 1, 1, ToQColor(color)); }

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
+#include <vector>
 
 #include "platform/painter.h"
 
@@ -39,9 +41,15 @@ class TQtPainter : public TPainter {
   bool fBrushClear = false;
   TPenMode fMode = TPenMode::Copy;
   QColor fFontColor = Qt::black;
-  // QFont construction and metrics are the expensive part of text: the last font is kept.
-  TFontSpec fFontSpec;
-  bool fFontSet = false;
+  // QFont construction and metrics are the expensive part of text: the fonts met so far are
+  // kept with their metrics (a paint uses a handful).
+  struct TFontEntry {
+    TFontSpec Spec;
+    QFont Font;
+    QFontMetrics Metrics;
+  };
+  std::vector<TFontEntry> fFonts;
+  int fFont = -1;
   bool fClipSaved = false;
   bool fSavedHasClip = false;
   QRegion fSavedClip;
