@@ -188,9 +188,42 @@ void TCanvasWidget::scrollContentsBy(int dx, int dy) {
   RequestRepaint();
 }
 
+int TCanvasWidget::SplitterAt(int x) const {
+  const TGUIDeviceLst& k = *fWindow.Circuit;
+  if (k.InputPanel->Visible && x >= k.InputPanel->Width && x < k.InputPanel->Width + SplitterWidth)
+    return -1;
+  if (k.OutputPanel->Visible && x >= k.OutputPanel->Left - SplitterWidth && x < k.OutputPanel->Left)
+    return 1;
+  return 0;
+}
+
 void TCanvasWidget::Forward(QMouseEvent* event, int action) {
   if (!TwinsValid()) SyncOverlays();
   const QPoint s = ScrollPosition();
+  // The splitters beside the clamp panels are the canvas' own: they change a panel's width
+  // (at least 17 pixels), which the circuit file keeps.
+  const int cx = static_cast<int>(event->position().x()) + s.x();
+  const auto act = static_cast<TMouseAction>(action);
+  if (act == TMouseAction::Down && event->button() == Qt::LeftButton && SplitterAt(cx) != 0) {
+    fSplitterDrag = SplitterAt(cx);
+    return;
+  }
+  if (fSplitterDrag != 0) {
+    TGUIDeviceLst& k = *fWindow.Circuit;
+    TClampPanel& panel = fSplitterDrag < 0 ? *k.InputPanel : *k.OutputPanel;
+    const int width = fSplitterDrag < 0 ? cx : fWindow.Area.Width - cx - SplitterWidth;
+    panel.Width = std::clamp(width, 17, std::max(17, fWindow.Area.Width / 2));
+    panel.LayOut();
+    if (act == TMouseAction::Up) {
+      fSplitterDrag = 0;
+      k.SetModified();
+      emit Pressed();  // the window brings its state up to date
+    }
+    LayOutArea();
+    return;
+  }
+  if (act == TMouseAction::Move)
+    viewport()->setCursor(SplitterAt(cx) != 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
   TMouseEvent e;
   e.Action = static_cast<TMouseAction>(action);
   e.Button = ButtonOf(event->button());

@@ -78,7 +78,12 @@ class TCanvasWidget : public QAbstractScrollArea {
   // Drops every overlay whose twin may have been freed since the last sync.
   bool TwinsValid() const;
 
+  // Which splitter a press at content x would grab: -1 left, 1 right, 0 none.
+  int SplitterAt(int x) const;
+
   TCircuitWindow& fWindow;
+  // The splitter being dragged (-1 left, 1 right, 0 none).
+  int fSplitterDrag = 0;
   TCircuitRenderer fRenderer;
   std::unordered_map<TControl*, TOverlay> fOverlays;
   std::uint64_t fSyncedFreeCount = 0;

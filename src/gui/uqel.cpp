@@ -580,6 +580,9 @@ void TFormQEL::RunEntry(const std::string& name) {
 
 void TFormQEL::RebuildPredefined(QMenu* menu, bool define) {
   menu->clear();
+  // Word #n is the (n + 3)th entry, after the title and a separator.
+  menu->addAction(define ? "Define:" : "Apply:")->setEnabled(false);
+  menu->addSeparator();
   for (int n = 0; n < 10; ++n) {
     const std::string caption = Window.Inputs->PredefinedCaption(n, define);
     QAction* a = menu->addAction(QString::fromStdString(caption));

@@ -370,6 +370,29 @@ class GuiTest : public QObject {
     QTRY_VERIFY(alive.isNull());
   }
 
+  void DraggingTheLeftSplitterWidensTheInputPanel() {
+    TFormQEL form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.LoadStartFile(Sample("halfadder.qel").toStdString()));
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    QCOMPARE(k.InputPanel->Width, 30);
+    QWidget* view = form.Canvas()->viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(31, 200));
+    QMouseEvent move(QEvent::MouseMove, QPointF(61, 200), view->mapToGlobal(QPointF(61, 200)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(61, 200));
+    QCOMPARE(k.InputPanel->Width, 61);
+    QCOMPARE(k.InputPanel->Clamp(0)->Width, 61);  // the clamps follow the panel
+    QCOMPARE(k.Board->Left, 63);
+    QVERIFY(k.Modified);
+    // A panel never shrinks below 17 pixels.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(62, 200));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, 200));
+    QCOMPARE(k.InputPanel->Width, 17);
+  }
+
   void TheScreenshotModeWritesAPicture() {
     QTemporaryDir dir;
     const QString out = dir.filePath("adder4.png");
