@@ -6,6 +6,7 @@
 #include "core/clamppanel.h"
 #include "core/makro.h"
 #include "core/msgs.h"
+#include "core/single.h"
 #include "editor/guidevicelst.h"
 
 namespace qel {
@@ -419,6 +420,9 @@ void UpdateSelectionCommands(TCommands& commands, const TGUIDeviceLst& shown) {
   const bool single = m && m->IsSingle();
   commands.SetEnabled("ActionToggleSingleClampDirection", single);
   commands.SetEnabled("ActionToggleSingleClampVisibility", single);
+  const auto* s = single ? static_cast<const TSingle*>(m) : nullptr;
+  commands.SetChecked("ActionToggleSingleClampDirection", s && s->Flipped);
+  commands.SetChecked("ActionToggleSingleClampVisibility", s && s->AlwaysFull);
 }
 
 void UpdateModifiedCommands(TCommands& commands, const TGUIDeviceLst& shown) {

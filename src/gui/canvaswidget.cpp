@@ -197,12 +197,12 @@ int TCanvasWidget::SplitterAt(int x) const {
   return 0;
 }
 
-void TCanvasWidget::Forward(QMouseEvent* event, int action) {
+void TCanvasWidget::Forward(QMouseEvent* event, int action, QPointF viewPos) {
   if (!TwinsValid()) SyncOverlays();
   const QPoint s = ScrollPosition();
   // The splitters beside the clamp panels are the canvas' own: they change a panel's width
   // (at least 17 pixels), which the circuit file keeps.
-  const int cx = static_cast<int>(event->position().x()) + s.x();
+  const int cx = static_cast<int>(viewPos.x()) + s.x();
   const auto act = static_cast<TMouseAction>(action);
   if (act == TMouseAction::Down && event->button() == Qt::LeftButton && SplitterAt(cx) != 0) {
     fSplitterDrag = SplitterAt(cx);
@@ -229,8 +229,8 @@ void TCanvasWidget::Forward(QMouseEvent* event, int action) {
   e.Button = ButtonOf(event->button());
   e.Shift = ShiftOf(event->modifiers(), event->buttons());
   if (e.Action == TMouseAction::DblClick) e.Shift |= ssDouble;
-  e.X = static_cast<int>(event->position().x()) + s.x();
-  e.Y = static_cast<int>(event->position().y()) + s.y();
+  e.X = static_cast<int>(viewPos.x()) + s.x();
+  e.Y = static_cast<int>(viewPos.y()) + s.y();
   TControl* handled = DispatchMouse(&fWindow.Area, e);
   if (e.Action == TMouseAction::Down && e.Button == TMouseButton::Right && !handled) {
     int lx = 0, ly = 0;
@@ -245,19 +245,19 @@ void TCanvasWidget::Forward(QMouseEvent* event, int action) {
 
 void TCanvasWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
-  Forward(event, static_cast<int>(TMouseAction::Down));
+  Forward(event, static_cast<int>(TMouseAction::Down), event->position());
 }
 
 void TCanvasWidget::mouseMoveEvent(QMouseEvent* event) {
-  Forward(event, static_cast<int>(TMouseAction::Move));
+  Forward(event, static_cast<int>(TMouseAction::Move), event->position());
 }
 
 void TCanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
-  Forward(event, static_cast<int>(TMouseAction::Up));
+  Forward(event, static_cast<int>(TMouseAction::Up), event->position());
 }
 
 void TCanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  Forward(event, static_cast<int>(TMouseAction::DblClick));
+  Forward(event, static_cast<int>(TMouseAction::DblClick), event->position());
 }
 
 void TCanvasWidget::wheelEvent(QWheelEvent* event) {
@@ -348,7 +348,7 @@ QWidget* TCanvasWidget::CreateOverlay(TControl* control) {
       edit->setFrame(true);
       edit->setTextMargins(0, 0, 0, 0);
       edit->setContentsMargins(0, 0, 0, 0);
-      edit->installEventFilter(this);
+      edit->setContextMenuPolicy(Qt::NoContextMenu);  // the element's menu instead
       w = edit;
       break;
     }
@@ -428,6 +428,8 @@ QWidget* TCanvasWidget::CreateOverlay(TControl* control) {
       break;
   }
   w->setFont(SmallFont());
+  w->installEventFilter(this);
+  for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(this);
   w->setProperty(TwinProperty, QVariant::fromValue(static_cast<void*>(control)));
   return w;
 }
@@ -480,6 +482,27 @@ void TCanvasWidget::UpdateOverlay(TControl* control, QWidget* widget) {
 }
 
 bool TCanvasWidget::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  auto* overlay = qobject_cast<QWidget*>(watched);
+  bool onOverlay = false;
+  for (QWidget* w = overlay; w && !onOverlay; w = w->parentWidget())
+    onOverlay = w->parentWidget() == viewport();
+  if (onOverlay && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                    type == QEvent::MouseButtonDblClick)) {
+    // A press on an element's own control is also a press on the element (it becomes
+    // current); the control still gets the press. Entries pass every button on, so a right
+    // press on one opens the element's menu; the other controls only the left one, since
+    // their right button is their own.
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool edit = qobject_cast<QLineEdit*>(watched) != nullptr;
+    if (edit || mouse->button() == Qt::LeftButton) {
+      const TMouseAction action = type == QEvent::MouseButtonPress     ? TMouseAction::Down
+                                  : type == QEvent::MouseButtonRelease ? TMouseAction::Up
+                                                                       : TMouseAction::DblClick;
+      Forward(mouse, static_cast<int>(action), overlay->mapTo(viewport(), mouse->position()));
+    }
+    return false;
+  }
   auto* edit = qobject_cast<QLineEdit*>(watched);
   if (!edit || event->type() != QEvent::KeyPress)
     return QAbstractScrollArea::eventFilter(watched, event);

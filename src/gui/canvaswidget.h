@@ -69,7 +69,8 @@ class TCanvasWidget : public QAbstractScrollArea {
     int Kind = 0;
     bool Seen = false;
   };
-  void Forward(QMouseEvent* event, int action);
+  // `viewPos`: the point in viewport coordinates.
+  void Forward(QMouseEvent* event, int action, QPointF viewPos);
   QWidget* CreateOverlay(TControl* control);
   void UpdateOverlay(TControl* control, QWidget* widget);
   void CollectOverlays(TControl* control, int x, int y, const QRect& view);

@@ -130,6 +130,18 @@ TEST(Commands, ElementMenuAndSelectionRules) {
   EXPECT_TRUE(c.Enabled("ActionCut") && c.Enabled("ActionCopy"));
   EXPECT_FALSE(c.Enabled("ActionToggleSingleClampDirection"));
   EXPECT_FALSE(c.Enabled("ActionToggleWideMakroLabels"));
+  // A current single clamp: its entries are enabled and checked after its flags.
+  auto* single = new TSingle(k.Board, s.Ctx, k.NextId(), &k);
+  k.Add(single);
+  single->Flipped = true;
+  k.Current = single;
+  UpdateSelectionCommands(c, k);
+  EXPECT_TRUE(c.Enabled("ActionToggleSingleClampDirection"));
+  EXPECT_TRUE(c.Checked("ActionToggleSingleClampDirection"));
+  EXPECT_FALSE(c.Checked("ActionToggleSingleClampVisibility"));
+  k.Current = g;
+  UpdateSelectionCommands(c, k);
+  EXPECT_FALSE(c.Checked("ActionToggleSingleClampDirection"));
   // "Save as" follows the circuit not being empty; "Save" the modified mark.
   k.Modified = true;
   UpdateModifiedCommands(c, k);

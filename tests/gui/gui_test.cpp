@@ -186,6 +186,13 @@ class GuiTest : public QObject {
     QTest::keyClicks(hex, "z");  // not a hexadecimal digit: dropped
     QCOMPARE(hex->text(), QString("A"));
     QCOMPARE(source->OutputPanel().ReadValue(), 0xA);
+    // A right press on the entry is a right press on its element: the element menu opens
+    // for it, offering to change its digits.
+    QTest::mousePress(hex, Qt::RightButton, {}, QPoint(3, 3));
+    QMenu* menu = form.ContextMenuOf("popInsert");
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(VisibleCaptions(menu).contains("Change digits (height)"));
+    menu->hide();
     // The decimal entry follows, and its widget shows it.
     form.Canvas()->SyncOverlays();
     auto* dec = qobject_cast<QLineEdit*>(form.Canvas()->OverlayOf(source->DecEntry));
