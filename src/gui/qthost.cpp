@@ -106,6 +106,7 @@ TModalResult TQtHost::MessageBox(TMsgDlgType type, const std::string& text, unsi
     if (buttons & mbNo) return TModalResult::No;
     return TModalResult::Ok;
   }
+  if (BeforeModal) BeforeModal();
   QMessageBox box(fParent);
   box.setWindowTitle(QApplication::applicationName());
   box.setText(Shown(text));
@@ -148,6 +149,7 @@ TModalResult TQtHost::MessageBox(TMsgDlgType type, const std::string& text, unsi
 
 bool TQtHost::InputQuery(const std::string& caption, const std::string& prompt,
                          std::string& value) {
+  if (BeforeModal) BeforeModal();
   bool ok = false;
   const QString text = QInputDialog::getText(fParent, QString::fromStdString(caption),
                                              QString::fromStdString(prompt), QLineEdit::Normal,
@@ -157,6 +159,7 @@ bool TQtHost::InputQuery(const std::string& caption, const std::string& prompt,
 }
 
 bool TQtHost::OpenFileDialog(TFileDialogSpec& spec) {
+  if (BeforeModal) BeforeModal();
   QFileDialog dlg(fParent, QString::fromStdString(spec.Title),
                   QString::fromStdString(spec.InitialDir), ToQtFilter(spec.Filter));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -170,6 +173,7 @@ bool TQtHost::OpenFileDialog(TFileDialogSpec& spec) {
 }
 
 bool TQtHost::SaveFileDialog(TFileDialogSpec& spec) {
+  if (BeforeModal) BeforeModal();
   QFileDialog dlg(fParent, QString::fromStdString(spec.Title),
                   QString::fromStdString(spec.InitialDir), ToQtFilter(spec.Filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);

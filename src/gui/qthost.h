@@ -24,6 +24,9 @@ class TQtHost : public THost {
   // The five labels of the status bar and the window dialogs are centred on.
   void ConnectStatusFields(const std::array<QLabel*, StatusFieldCount>& fields);
   void SetDialogParent(QWidget* parent) { fParent = parent; }
+  // Called before any modal dialog opens (the window stops its clock: a clock left running
+  // behind a time-out message would bring the message back after every tick).
+  std::function<void()> BeforeModal;
   // Called for every repaint request.
   std::function<void(TControl*)> OnInvalidate;
   // The folder the help pages are looked up in.

@@ -115,6 +115,9 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   fCanvas->setObjectName("ScrollBox1");
   setCentralWidget(fCanvas);
   Host.OnInvalidate = [this](TControl*) { fCanvas->RequestRepaint(); };
+  Host.BeforeModal = [this] {
+    if (Window.ClockActive()) Window.StopClock();
+  };
   CreateActions();
   CreateMenus();
   CreateContextMenus();
@@ -145,6 +148,7 @@ TFormQEL::~TFormQEL() {
   qApp->removeEventFilter(this);
   Window.StopClock();
   Host.OnInvalidate = nullptr;
+  Host.BeforeModal = nullptr;
   // The canvas' overlays point into the circuit: they go first.
   delete fCanvas;
   fCanvas = nullptr;

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -398,6 +400,48 @@ class GuiTest : public QObject {
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(62, 200));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, 200));
     QCOMPARE(k.InputPanel->Width, 17);
+  }
+
+  void ATimeOutWhileTheClockRunsFastestStopsTheClock() {
+    TFormQEL form;
+    form.show();
+    // x0 = 0 lets a ring of three nor gates oscillate: every settle with x0 low times out.
+    TNOR* g1 = InverterWindow(form);
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    auto gate = [&] {
+      auto* g = new TNOR(k.Board, form.Ctx, k.NextId(), dkNor, &k);
+      g->Visible = true;
+      k.Add(g);
+      return g;
+    };
+    TNOR* g2 = gate();
+    TNOR* g3 = gate();
+    g2->In0->Source = g2->In1->Source = g1->Out;
+    g3->In0->Source = g3->In1->Source = g2->Out;
+    g1->In1->Source = g3->Out;
+    k.InputPanel->WriteValue(1);
+    Recalculate(k);
+    // A person answers each time-out message; count how many are open at once.
+    int boxes = 0, mostAtOnce = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      int open = 0;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++open;
+      mostAtOnce = std::max(mostAtOnce, open);
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++boxes;
+        box->accept();
+      }
+    });
+    answer.start(30);
+    form.Window.Clock->ChooseItem(1);  // Fastest
+    QTRY_VERIFY_WITH_TIMEOUT(boxes >= 1, 10000);
+    // The message stopped the clock: no second message follows.
+    QTest::qWait(300);
+    QVERIFY(!form.Window.ClockActive());
+    QCOMPARE(boxes, 1);
+    QCOMPARE(mostAtOnce, 1);
   }
 
   void TheScreenshotModeWritesAPicture() {
