@@ -10,6 +10,7 @@
 
 #include "gui/screenshot.h"
 #include "gui/uqel.h"
+#include "platform/paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   const bool takePicture = screenshot && *screenshot;
 
   qel::TFormQEL form;
+  // "/log" among the first three arguments writes the event log beside the program.
+  for (int i = 1; i < argc && i <= 3; ++i)
+    if (std::string(argv[i]) == "/log")
+      form.Ctx.EnableLog(qel::WritableFolder() + form.Ctx.Consts.Product + ".log");
   form.show();
   if (argc > 1 && std::string(argv[1]) != "/log") {
     if (takePicture) {

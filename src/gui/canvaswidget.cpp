@@ -152,7 +152,20 @@ void TCanvasWidget::PaintArea(QPainter& qp, const QRect& rect) {
   fRenderer.Circuit = &k;
   fRenderer.LineBox = k.LinePaintBox;
   fRenderer.Lines = &k.LineCache;
-  if (OnPrepareOptions) OnPrepareOptions(fRenderer.Options);
+  // While a connection is dragged, the clamp it starts from holds the mouse and knows both
+  // ends of the rubber band (board coordinates).
+  TRenderOptions& o = fRenderer.Options;
+  o.DragLineActive = false;
+  if (k.ConnectionDragActive)
+    if (const auto* from = dynamic_cast<const TClamp*>(MouseCapture())) {
+      o.DragLineActive = true;
+      o.DragX1 = from->LineX1;
+      o.DragY1 = from->LineY1;
+      o.DragX2 = from->LineX2;
+      o.DragY2 = from->LineY2;
+      o.DragLineColor = k.Board->Color == clBlack ? clWhite : clBlack;
+    }
+  if (OnPrepareOptions) OnPrepareOptions(o);
   const QRect c = rect.translated(s);
   fRenderer.Paint(painter, fWindow.Area, {c.left(), c.top(), c.right() + 1, c.bottom() + 1});
   // Splitters: bevelled bars beside the panels.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -442,6 +443,36 @@ class GuiTest : public QObject {
     QVERIFY(!form.Window.ClockActive());
     QCOMPARE(boxes, 1);
     QCOMPARE(mostAtOnce, 1);
+  }
+
+  void ARubberBandFollowsAConnectionDraggedFromAClamp() {
+    TFormQEL form;
+    form.resize(800, 600);
+    form.show();
+    TNOR* gate = InverterWindow(form);
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    form.Canvas()->LayOutArea();
+    const int board = k.Board->Left;
+    QWidget* view = form.Canvas()->viewport();
+    // The press on the output clamp gives it the mouse; the canvas logic marks the drag.
+    QTest::mousePress(view, Qt::LeftButton, {},
+                      QPoint(board + gate->Left + gate->Out->Left + 8, gate->Top + 23));
+    k.ConnectionDragActive = true;
+    gate->Out->LineX1 = 200;
+    gate->Out->LineY1 = 300;
+    gate->Out->LineX2 = 400;
+    gate->Out->LineY2 = 300;
+    QImage image(view->size(), QImage::Format_RGB32);
+    auto lineShown = [&] {
+      QPainter p(&image);
+      form.Canvas()->PaintArea(p, image.rect());
+      p.end();
+      return image.pixelColor(board + 300, 300) == QColor(Qt::black);
+    };
+    QVERIFY(lineShown());
+    k.ConnectionDragActive = false;
+    QVERIFY(!lineShown());
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(board + 400, 300));
   }
 
   void TheScreenshotModeWritesAPicture() {
