@@ -546,6 +546,8 @@ void TFormQEL::BindHooks() {
 
 void TFormQEL::RunEntry(const std::string& name) {
   TGUIDeviceLst& k = *Window.Circuit;
+  // The element a menu was opened on may have gone meanwhile (a deferred delete ran).
+  if (fPopupComponent && k.IndexOf(fPopupComponent) < 0) fPopupComponent = nullptr;
   auto number = [&name](std::size_t prefix) { return std::atoi(name.c_str() + prefix); };
   if (name.rfind("Ins", 0) == 0 && name != "InsType1") {
     Window.StopClock();
@@ -648,9 +650,6 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
   if (!menu) return nullptr;
   TGUIDeviceLst& k = *Window.Circuit;
   fPopupComponent = popup;
-  auto entry = [menu](const char* n) {
-    return menu->findChild<QAction*>(QString(n), Qt::FindDirectChildrenOnly);
-  };
   auto offer = [&](const char* n, bool on) {
     for (QAction* a : menu->actions())
       if (a->objectName() == n) {
@@ -658,7 +657,6 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
         a->setVisible(on);
       }
   };
-  (void)entry;
   offer("ActionShowProps", false);
   if (name == "popInsert") {
     const TInsertMenuOffer o = InsertMenuOffers(popup, k.Current, PortIO);
