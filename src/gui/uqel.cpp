@@ -64,7 +64,31 @@ const char* PictureOf(std::string_view action) {
 
 }  // namespace
 
-TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx) {
+void TQtCircuitWindow::ForgetCurrentElement() { fForm.ForgetCurrentElement(); }
+
+void TQtCircuitWindow::ScrollToEdge(bool right) {
+  if (!fForm.fCanvas) return;
+  QScrollBar* bar = fForm.fCanvas->horizontalScrollBar();
+  fForm.fCanvas->LayOutArea();
+  bar->setValue(right ? bar->maximum() : 0);
+}
+
+void TQtCircuitWindow::ClampsChanged() {
+  if (fForm.fCanvas) fForm.RefreshState();
+}
+
+void TQtCircuitWindow::SelectionChanged() {
+  if (fForm.fCanvas) fForm.RefreshState();
+}
+
+void TQtCircuitWindow::SetCanvasVisible(bool visible) {
+  // While a file is read the canvas keeps its last picture instead of half a circuit.
+  if (fForm.fCanvas) fForm.fCanvas->viewport()->setUpdatesEnabled(visible);
+}
+
+void TQtCircuitWindow::SaveAs() { fForm.SaveCommand(true); }
+
+TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx, *this) {
   setObjectName("FormQEL");
   QApplication::setApplicationName(QString::fromStdString(Ctx.Consts.Product));
   Host.SetDialogParent(this);

@@ -28,6 +28,24 @@ namespace qel {
 class TCanvasWidget;
 class TControl;
 class TCustomDevice;
+class TFormQEL;
+
+// The circuit window with the hooks the core calls, answered by the main window: scrolling
+// to an edge, giving up the current element, command states after clamp and selection
+// changes, hiding the canvas during a load, "Save as".
+class TQtCircuitWindow : public TCircuitWindow {
+ public:
+  TQtCircuitWindow(TAppContext& ctx, TFormQEL& form) : TCircuitWindow(ctx), fForm(form) {}
+  void ForgetCurrentElement() override;
+  void ScrollToEdge(bool right) override;
+  void ClampsChanged() override;
+  void SelectionChanged() override;
+  void SetCanvasVisible(bool visible) override;
+  void SaveAs() override;
+
+ private:
+  TFormQEL& fForm;
+};
 
 class TFormQEL : public QMainWindow {
   Q_OBJECT
@@ -60,7 +78,7 @@ class TFormQEL : public QMainWindow {
 
   TQtHost Host;
   TAppContext Ctx;
-  TCircuitWindow Window;
+  TQtCircuitWindow Window;
   TCommands Commands;
   // Port I/O works (the parallel-port entries of the insert menu are offered).
   bool PortIO = false;
@@ -79,6 +97,7 @@ class TFormQEL : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  friend class TQtCircuitWindow;
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();

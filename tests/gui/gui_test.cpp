@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -473,6 +474,23 @@ class GuiTest : public QObject {
     k.ConnectionDragActive = false;
     QVERIFY(!lineShown());
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(board + 400, 300));
+  }
+
+  void AddingClampsScrollsToTheirPanel() {
+    TFormQEL form;
+    form.resize(600, 400);
+    form.show();
+    AddSpecial(form, dkMeter, 3000, 40);
+    form.Canvas()->LayOutArea();
+    form.Action("ActionCreateOUTClamp")->trigger();
+    QScrollBar* bar = form.Canvas()->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(form.Window.Circuit->OutputPanel->ClampCount(), 1);
+    QVERIFY(form.Action("ActionDeleteOUTClamp")->isEnabled());
+    form.Action("ActionCreateINClamp")->trigger();
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(form.Action("ActionToggleClock")->isEnabled());
   }
 
   void TheScreenshotModeWritesAPicture() {
