@@ -80,6 +80,14 @@ void TCanvasWidget::CollectOverlays(TControl* control, int x, int y, const QRect
   }
 }
 
+bool TCanvasWidget::FocusOverlay(const TControl* control) {
+  SyncOverlays();
+  QWidget* w = OverlayOf(control);
+  if (!w) return false;
+  w->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
 void TCanvasWidget::SyncOverlays() {
   if (!TwinsValid()) {
     // Something was freed: a twin may be gone, and its address may even be reused.

@@ -35,6 +35,9 @@ class TCanvasWidget : public QAbstractScrollArea {
   QPoint ScrollPosition() const;
   // The widget shown for a headless control (null when none is shown).
   QWidget* OverlayOf(const TControl* control) const;
+  // Gives the keyboard focus to the widget of a headless control (an element's entry);
+  // false when the control is not shown.
+  bool FocusOverlay(const TControl* control);
   // Brings the overlays in line with the control tree now.
   void SyncOverlays();
   // Paints the visible area into `painter` (viewport coordinates), as the paint event does.

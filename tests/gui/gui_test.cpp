@@ -182,6 +182,8 @@ class GuiTest : public QObject {
     auto* hex = qobject_cast<QLineEdit*>(form.Canvas()->OverlayOf(source->HexEntry));
     QVERIFY(hex);
     QVERIFY(hex->isVisible());
+    QVERIFY(form.Canvas()->FocusOverlay(source->HexEntry));
+    QVERIFY(!form.Canvas()->FocusOverlay(form.Window.Circuit->Board));
     QTest::keyClick(hex, Qt::Key_Backspace);
     QTest::keyClicks(hex, "a");  // the entry takes upper-case hexadecimal digits
     QCOMPARE(source->HexEntry->Text(), std::string("A"));
