@@ -173,7 +173,7 @@ void TCanvasWidget::PaintArea(QPainter& qp, const QRect& rect) {
 }
 
 void TCanvasWidget::paintEvent(QPaintEvent* event) {
-  if (fWindow.Area.Width == 0) LayOutArea();
+  // Nothing here may change the tree or the widgets: the layout ran on the resize before.
   QPainter qp(viewport());
   PaintArea(qp, event->rect());
 }
@@ -186,7 +186,9 @@ void TCanvasWidget::resizeEvent(QResizeEvent* event) {
 void TCanvasWidget::scrollContentsBy(int dx, int dy) {
   (void)dx;
   (void)dy;
-  RequestRepaint();
+  // The overlays move with the picture at once, not one event later.
+  viewport()->update();
+  SyncOverlays();
 }
 
 int TCanvasWidget::SplitterAt(int x) const {
