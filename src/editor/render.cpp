@@ -470,9 +470,32 @@ void TCircuitRenderer::PaintPaintBox(TPainter& p, const TControl& c, int x, int 
   }
 }
 
+void PaintBackgroundText(TPainter& p, const TGUIDeviceLst& shown, const TControl* box) {
+  const std::vector<std::string>& lines = shown.BackgroundText;
+  if (lines.empty() || !box) return;
+  const int w = box->Width, h = box->Height;
+  const int n = static_cast<int>(lines.size());
+  const int pos = shown.BackgroundTextPos;
+  const int column = pos >= 0 && pos <= 8 ? pos % 3 : 0;
+  const int row = pos >= 0 && pos <= 8 ? pos / 3 : 0;
+  TFontSpec font;
+  font.Size = 8;
+  font.Color = clGray;
+  p.SetFont(font);
+  for (int i = 0; i < n; ++i) {
+    const std::string& line = lines[static_cast<std::size_t>(i)];
+    const int tw = p.TextWidth(line);
+    const int x = column == 0 ? 4 : (column == 1 ? (w - tw) / 2 : w - tw - 4);
+    const int y =
+        row == 0 ? 13 * i + 4 : (row == 1 ? 13 * i + (h - 13 * n) / 2 : h + 13 * i - 13 * n - 4);
+    p.TextOut(x, y, line);
+  }
+}
+
 void TCircuitRenderer::PaintLines(TPainter& p, const TDeviceLst& circuit, const TLineCache& lines,
                                   const TRect& clip) {
-  (void)circuit;
+  if (circuit.Shown && !circuit.fJustClearing)
+    PaintBackgroundText(p, static_cast<const TGUIDeviceLst&>(circuit), LineBox);
   // A segment with its marks stays within its end points' box widened by 3 pixels; the
   // segments that miss the clip cost four comparisons each.
   for (const TSegment& s : lines) {

@@ -20,6 +20,7 @@ class TClampPanel;
 class TCustomDevice;
 class TDevice;
 class TDeviceLst;
+class TGUIDeviceLst;
 class TNOR;
 class TPainter;
 class TSingle;
@@ -61,11 +62,14 @@ TClampLook ClampLook(const TClamp& clamp, const TRenderOptions& options);
 TColor PlainDeviceColor(const TCustomDevice* device);
 // The element background on the shown circuit: the current and the selected elements are
 // darker, the current one darkest when it is selected too.
-class TGUIDeviceLst;
 TColor ShownDeviceColor(const TGUIDeviceLst& shown, const TCustomDevice* device);
 
 // One connection segment with its end marks, in board coordinates.
 void PaintSegment(TPainter& painter, const TSegment& segment, bool pinMarks);
+
+// The circuit's background text in grey at its position (0..8: top, middle, bottom row by
+// left, centre, right column) on `box`, the line paint box, in its coordinates.
+void PaintBackgroundText(TPainter& painter, const TGUIDeviceLst& shown, const TControl* box);
 
 // The gate symbol of `kind` (0..4) in the box (x, y, x + 28, y + 14), filled with `fill`.
 void PaintGateSymbol(TPainter& painter, int kind, int x, int y, TColor fill);

@@ -153,5 +153,32 @@ TEST(Render, LinesOfTheLineCacheAreDrawnOnTheLinePaintBox) {
   EXPECT_EQ(CountPrefix(p.Calls, "Line 32,22,32,27"), 1);
 }
 
+TEST(Render, BackgroundTextStandsAtItsPosition) {
+  TSession s;
+  TGUIDeviceLst& k = s.Circuit();
+  TControl box(nullptr, TControlKind::PaintBox);
+  box.SetBounds(0, 0, 600, 400);
+  k.BackgroundText = {"ab", "cdef"};
+  struct {
+    int Pos;
+    std::vector<std::string> Texts;
+  } cases[] = {
+      // Text 6 pixels a character: "ab" is 12 wide, "cdef" 24.
+      {0, {"Text 4,4 ab", "Text 4,17 cdef"}},
+      {4, {"Text 294,187 ab", "Text 288,200 cdef"}},
+      {8, {"Text 584,370 ab", "Text 572,383 cdef"}},
+      {9, {"Text 4,4 ab", "Text 4,17 cdef"}},  // outside 0..8: upper left
+  };
+  for (const auto& c : cases) {
+    k.BackgroundTextPos = c.Pos;
+    TRecordingPainter p;
+    PaintBackgroundText(p, k, &box);
+    std::vector<std::string> texts;
+    for (const std::string& call : p.Calls)
+      if (call.rfind("Text", 0) == 0) texts.push_back(call);
+    EXPECT_EQ(texts, c.Texts) << c.Pos;
+  }
+}
+
 }  // namespace
 }  // namespace qel::test
