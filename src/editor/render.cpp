@@ -74,8 +74,9 @@ void Polyline(TPainter& p, const int* xy, int points) {
 // The curved back of an or-shaped body: bulges `depth` pixels into the body.
 void BackCurve(TPainter& p, int x, int y, int h, int depth) {
   int px = x, py = y;
-  for (int i = 1; i <= 6; ++i) {
-    const double t = i / 6.0;
+  // Four steps: every step changes x, so the back is drawn of slanted strokes only.
+  for (int i = 1; i <= 4; ++i) {
+    const double t = i / 4.0;
     const int cx = x + static_cast<int>(std::lround(depth * std::sin(t * 3.14159265)));
     const int cy = y + static_cast<int>(std::lround(h * t));
     p.Line(px, py, cx, cy);

@@ -87,7 +87,10 @@ void TQtPainter::Line(int x1, int y1, int x2, int y2) {
     else
       fP.drawLine(x1, y1, x1, ey);
   } else {
-    fP.drawLine(x1, y1, x2, y2);
+    // Slanted lines (connections, symbol curves) are smoothed; straight ones stay crisp.
+    fP.setRenderHint(QPainter::Antialiasing, true);
+    fP.drawLine(QLineF(x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5));
+    fP.setRenderHint(QPainter::Antialiasing, false);
   }
 }
 
