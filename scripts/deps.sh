@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages qel needs to build and test, when they are missing.
 set -euo pipefail
-packages=(cmake g++ make ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev)
+# qt6-base-dev brings Qt Widgets and QTest for the desktop program; libgl1-mesa-dev is what
+# CMake's Qt6 package asks for; xvfb and xauth let scripts and people take screenshots of a real
+# window on a machine without a display.
+packages=(cmake g++ make ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl1-mesa-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,98 @@
+#pragma once
+// TCanvasWidget: the circuit area of the main window. It lays the shown circuit's control tree
+// out in the scrolled area (input panel, board, output panel), paints it through the renderer
+// on one widget, turns Qt mouse events into control-tree events, and overlays real Qt widgets
+// only where a person types, clicks or drags inside an element (edits, scroll bars, up/down
+// pairs, buttons, check boxes), kept in step with their headless twins both ways. Elements and
+// clamps are never widgets of their own, so big circuits stay fluid.
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <functional>
+#include <unordered_map>
+
+#include "editor/render.h"
+
+namespace qel {
+
+class TCircuitWindow;
+class TControl;
+
+class TCanvasWidget : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit TCanvasWidget(TCircuitWindow& window, QWidget* parent = nullptr);
+  ~TCanvasWidget() override;
+
+  // Lays the area out for the current viewport and scroll range and updates the overlays.
+  void LayOutArea();
+  // Repaints; the overlays follow on the next event-loop turn.
+  void RequestRepaint();
+  // Scrolls by (dx, dy) pixels.
+  void ScrollBy(int dx, int dy);
+  // Content coordinates of the viewport's top-left corner.
+  QPoint ScrollPosition() const;
+  // The widget shown for a headless control (null when none is shown).
+  QWidget* OverlayOf(const TControl* control) const;
+  // Gives the keyboard focus to the widget of a headless control (an element's entry);
+  // false when the control is not shown.
+  bool FocusOverlay(const TControl* control);
+  // Brings the overlays in line with the control tree now.
+  void SyncOverlays();
+  // Paints the visible area into `painter` (viewport coordinates), as the paint event does.
+  void PaintArea(QPainter& painter, const QRect& rect);
+
+  TRenderOptions& Options() { return fRenderer.Options; }
+  // Called before each paint to fill in what only the canvas logic knows: the connection
+  // being dragged, the drop target, the selection band (the rest of the options stay).
+  std::function<void(TRenderOptions&)> OnPrepareOptions;
+
+ signals:
+  // A right press that no control handled, on `hit` (the control under the mouse).
+  void ContextRequested(qel::TControl* hit, QPoint globalPos);
+  // A press on the canvas (any button), after the control tree handled it.
+  void Pressed();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TOverlay {
+    QPointer<QWidget> Widget;
+    int Kind = 0;
+    bool Seen = false;
+  };
+  // `viewPos`: the point in viewport coordinates.
+  void Forward(QMouseEvent* event, int action, QPointF viewPos);
+  QWidget* CreateOverlay(TControl* control);
+  void UpdateOverlay(TControl* control, QWidget* widget);
+  void CollectOverlays(TControl* control, int x, int y, const QRect& view);
+  // After a twin changed through its widget: the tree may have changed shape.
+  void TwinChanged();
+  // Drops every overlay whose twin may have been freed since the last sync.
+  bool TwinsValid() const;
+
+  // Which splitter a press at content x would grab: -1 left, 1 right, 0 none.
+  int SplitterAt(int x) const;
+
+  TCircuitWindow& fWindow;
+  // The splitter being dragged (-1 left, 1 right, 0 none).
+  int fSplitterDrag = 0;
+  TCircuitRenderer fRenderer;
+  std::unordered_map<TControl*, TOverlay> fOverlays;
+  std::uint64_t fSyncedFreeCount = 0;
+  bool fSyncPending = false;
+  bool fLayingOut = false;
+};
+
+}  // namespace qel

@@ -1,0 +1,70 @@
+#pragma once
+// TQtHost: the user-interface services of the core over Qt — status bar fields, message boxes,
+// input and file dialogs, the busy cursor, letting events run, posted jobs, timers, the
+// clipboard, help pages and repaint requests. Built before the main window (the application
+// context needs it), it is connected to the window's widgets once they exist.
+
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "platform/host.h"
+
+class QLabel;
+class QWidget;
+
+namespace qel {
+
+class TQtHost : public THost {
+ public:
+  TQtHost();
+  ~TQtHost() override;
+
+  // The five labels of the status bar and the window dialogs are centred on.
+  void ConnectStatusFields(const std::array<QLabel*, StatusFieldCount>& fields);
+  void SetDialogParent(QWidget* parent) { fParent = parent; }
+  // Called before any modal dialog opens (the window stops its clock: a clock left running
+  // behind a time-out message would bring the message back after every tick).
+  std::function<void()> BeforeModal;
+  // Called for every repaint request.
+  std::function<void(TControl*)> OnInvalidate;
+  // The folder the help pages are looked up in.
+  QString HelpFolder;
+  // Unattended runs (pictures, scripts): message boxes go to standard error and are answered
+  // with their most cautious button (Cancel, else No, else OK) instead of waiting for a person.
+  bool EchoErrorsOnly = false;
+
+  void SetStatusField(int index, const std::string& text) override;
+  std::string StatusField(int index) const override;
+  void RepaintStatusBar() override;
+  TModalResult MessageBox(TMsgDlgType type, const std::string& text, unsigned buttons) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt,
+                  std::string& value) override;
+  bool OpenFileDialog(TFileDialogSpec& spec) override;
+  bool SaveFileDialog(TFileDialogSpec& spec) override;
+  bool BrowseFolder(const std::string& title, std::string& folder) override;
+  void SetBusyCursor(bool busy) override;
+  void ProcessEvents() override;
+  void PostJob(std::function<void()> job) override;
+  std::unique_ptr<THostTimer> CreateTimer(std::function<void()> onTick) override;
+  std::int64_t NowMs() const override;
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() const override;
+  void ShowHelp(const std::string& page) override;
+  void Invalidate(TControl* control) override;
+
+ private:
+  std::array<std::string, StatusFieldCount> fStatus;
+  std::array<QPointer<QLabel>, StatusFieldCount> fFields;
+  QPointer<QWidget> fParent;
+  int fBusy = 0;
+  // Each posted job holds this; the destructor clears it so that jobs still queued when the
+  // host goes away do nothing.
+  std::shared_ptr<bool> fAlive;
+};
+
+// A filter of the form "Text *.qel|*.qel|All Files *.*|*.*" as Qt's "Text *.qel (*.qel);;...".
+QString ToQtFilter(const std::string& filter);
+
+}  // namespace qel

@@ -1,0 +1,145 @@
+#pragma once
+// TFormQEL: the main window — the frame around the shown circuit with the main menu, the
+// two-row tool bar, the circuit area and the five-field status bar. Every command is a
+// command of the vocabulary (editor/commands.h); menus, tool buttons, context menus and keys
+// only trigger them. The window owns the host, the application context and the circuit
+// window, in that order, so each outlives what uses it.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/appcontext.h"
+#include "editor/circuitwindow.h"
+#include "editor/commands.h"
+#include "gui/qthost.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace qel {
+
+class TCanvasWidget;
+class TControl;
+class TCustomDevice;
+class TFormQEL;
+
+// The circuit window with the hooks the core calls, answered by the main window: scrolling
+// to an edge, giving up the current element, command states after clamp and selection
+// changes, hiding the canvas during a load, "Save as".
+class TQtCircuitWindow : public TCircuitWindow {
+ public:
+  TQtCircuitWindow(TAppContext& ctx, TFormQEL& form) : TCircuitWindow(ctx), fForm(form) {}
+  void ForgetCurrentElement() override;
+  void ScrollToEdge(bool right) override;
+  void ClampsChanged() override;
+  void SelectionChanged() override;
+  void SetCanvasVisible(bool visible) override;
+  void SaveAs() override;
+
+ private:
+  TFormQEL& fForm;
+};
+
+class TFormQEL : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFormQEL(QWidget* parent = nullptr);
+  ~TFormQEL() override;
+
+  // Loads the file named on the command line: FILE, or FILE.qel when FILE does not exist and
+  // has no extension. Returns false (after telling the user) when it cannot be read.
+  bool LoadStartFile(const std::string& arg);
+  // Reads `file` into the shown circuit (the window's plain load).
+  bool OpenFile(const std::string& file);
+  // Brings commands, caption, clock pictures and the canvas up to the circuit's state.
+  void RefreshState();
+
+  QAction* Action(std::string_view name) const;
+  // A top-level menu by its component name ("File1", "Edit1", ...).
+  QMenu* MainMenuOf(std::string_view name) const;
+  // A context menu by name ("popInsert", "popChangeKind", "popMakro", "popClock",
+  // "popInClamps", "popOutClamps").
+  QMenu* ContextMenuOf(std::string_view name) const;
+  // Prepares the context menu `name` for `popup` (its offering rules) and returns it.
+  QMenu* PrepareContextMenu(std::string_view name, TCustomDevice* popup);
+  // The context menu for a right press on `hit` and its popup component.
+  std::string ContextMenuNameFor(TControl* hit, TCustomDevice*& popup) const;
+  QLabel* StatusLabel(int i) const { return fStatus[static_cast<std::size_t>(i)]; }
+  TCanvasWidget* Canvas() const { return fCanvas; }
+  QToolBar* ToolBarRow(int row) const { return row == 0 ? fToolBar1 : fToolBar2; }
+
+  TQtHost Host;
+  TAppContext Ctx;
+  TQtCircuitWindow Window;
+  TCommands Commands;
+  // Port I/O works (the parallel-port entries of the insert menu are offered).
+  bool PortIO = false;
+  int HelpUses = 0;
+
+  // Operations of the canvas logic the window calls once they exist; until then the commands
+  // that need them stay disabled.
+  std::function<TCustomDevice*(int kind)> InsertDevice;
+  std::function<void()> DeleteSelection;
+  std::function<void(TCustomDevice*)> SelectDevice;
+  std::function<void()> FindElement;
+  std::function<void()> SendToBack;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class TQtCircuitWindow;
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void CreateStatusBar();
+  void CreateContextMenus();
+  void BindCommands();
+  void BindHooks();
+  QMenu* BuildMenu(const TMenuDef& def, QWidget* parent);
+  QAction* EntryAction(const TMenuEntry& entry, QMenu* menu);
+  void RunEntry(const std::string& name);
+  void CommandChanged(int index);
+  void MenuOpening(const std::string& menu);
+  void RebuildRecentFiles();
+  void RebuildPredefined(QMenu* menu, bool define);
+  void SetToolBarCaptions(bool on);
+  void ApplyBackground(int scheme);
+  void ShowAbout();
+  void ShowHelp();
+  void ShowElementContextMenu();
+  void OpenCommand();
+  // Saves the circuit; `ask` chooses a new name. Returns false when nothing was written.
+  bool SaveCommand(bool ask);
+  // Asks to save a modified circuit; false when the user cancels.
+  bool ConfirmDiscard();
+  void UpdateCaption();
+  void UpdateClockPictures();
+  void ForgetCurrentElement();
+  void ApplyStatusFieldWidths();
+
+  TCanvasWidget* fCanvas = nullptr;
+  QToolBar* fToolBar1 = nullptr;
+  QToolBar* fToolBar2 = nullptr;
+  QToolButton* fClockButton = nullptr;
+  std::array<QLabel*, StatusFieldCount> fStatus{};
+  std::map<std::string, QAction*, std::less<>> fActions;
+  // Entries that are not commands, by component name.
+  std::map<std::string, std::vector<QAction*>, std::less<>> fEntries;
+  std::map<std::string, QMenu*, std::less<>> fMenus;
+  std::map<std::string, QMenu*, std::less<>> fContextMenus;
+  TCustomDevice* fPopupComponent = nullptr;
+  bool fToolBarCaptions = true;
+  QTimer* fClockWatch = nullptr;
+};
+
+}  // namespace qel

@@ -1,0 +1,486 @@
+// The commands of the main window: what each one does, the entries that are not commands,
+// the context menus' offering rules, and opening and saving the shown circuit.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/clamppanel.h"
+#include "core/engine.h"
+#include "core/makro.h"
+#include "editor/gatekind.h"
+#include "editor/singleclamps.h"
+#include "elements/geber.h"
+#include "elements/pio.h"
+#include "elements/schieber.h"
+#include "files/loader.h"
+#include "files/saver.h"
+#include "gui/canvaswidget.h"
+#include "gui/pictures.h"
+#include "gui/uqel.h"
+#include "platform/fileio.h"
+#include "platform/paths.h"
+
+namespace qel {
+
+namespace {
+
+// Commands whose windows or operations come with later work: present and disabled.
+constexpr const char* NotYetAvailable[] = {
+    "ActionNew",
+    "ActionReLoad",
+    "ActionShowFileSource",
+    "ActionOpenElementFrom",
+    "ActionShowFileInfo",
+    "ActionShowTruthTable",
+    "ActionShowTruthTableOfCurrent",
+    "ActionPrint",
+    "ActionShowOptions",
+    "ActionSaveINI",
+    "ActionNewAppWin",
+    "ActionCloseAll",
+    "ActionExitAll",
+    "ActionMiniAll",
+    "ActionRestAll",
+    "ActionUndo",
+    "ActionCut",
+    "ActionCopy",
+    "ActionPaste",
+    "ActionEditMainLabelText",
+    "ActionLoadMakro",
+    "ActionLoadLastMakro",
+    "ActionShowMakroSource",
+    "ActionShowProps",
+};
+// Entries that are not commands and wait for the same later work.
+constexpr const char* EntriesNotYetAvailable[] = {"Truthtable1", "Truthtable2", "popMakroOpen"};
+
+TCustomDevice* ElementOf(TControl* hit, const TGUIDeviceLst& k) {
+  for (TControl* c = hit; c; c = c->Parent())
+    if (c->Parent() == k.Board && c->AsDevice() && c != k.LinePaintBox) return c->AsDevice();
+  return nullptr;
+}
+
+bool Within(TControl* hit, const TControl* ancestor) {
+  for (TControl* c = hit; c; c = c->Parent())
+    if (c == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+void TFormQEL::BindCommands() {
+  for (const char* name : NotYetAvailable) Commands.SetAvailable(name, false);
+  for (const char* name : EntriesNotYetAvailable)
+    for (QAction* a : fEntries[name]) a->setEnabled(false);
+  TGUIDeviceLst& k = *Window.Circuit;
+  TInputWords& in = *Window.Inputs;
+  auto on = [this](const char* name, std::function<void()> f) {
+    Commands.SetHandler(name, [this, f = std::move(f)] {
+      Window.StopClock();
+      f();
+    });
+  };
+  on("ActionOpen", [this] { OpenCommand(); });
+  on("ActionSave", [this] { SaveCommand(false); });
+  on("ActionSaveAnyway", [this] { SaveCommand(false); });
+  on("ActionSaveAs", [this] { SaveCommand(true); });
+  on("ActionExit", [this] { close(); });
+  on("ActionMarkAll", [this, &k] {
+    for (TCustomDevice* d : k.Items()) d->SetSelected(true);
+    UpdateSelectionCommands(Commands, k);
+  });
+  on("ActionToggleSnapGrid", [this] {
+    Commands.SetChecked("ActionToggleSnapGrid", !Commands.Checked("ActionToggleSnapGrid"));
+  });
+  on("ActionTogglePfostenVisible", [&k] { ToggleSingleClamps(k); });
+  on("ActionToggleToolBar", [this] {
+    const bool show = !fToolBar1->isVisible();
+    fToolBar1->setVisible(show);
+    fToolBar2->setVisible(show);
+    Commands.SetChecked("ActionToggleToolBar", show);
+  });
+  on("ActionToggleToolBarCaptions", [this] {
+    fToolBar1->hide();
+    fToolBar2->hide();
+    SetToolBarCaptions(!fToolBarCaptions);
+    fToolBar1->show();
+    fToolBar2->show();
+    Commands.SetChecked("ActionToggleToolBar", true);
+  });
+  on("ActionToggleStatusBar", [this] {
+    const bool show = !statusBar()->isVisible();
+    statusBar()->setVisible(show);
+    Commands.SetChecked("ActionToggleStatusBar", show);
+  });
+  on("ActionToggleUseColoredConns", [this, &k] {
+    Commands.SetChecked("ActionToggleUseColoredConns",
+                        !Commands.Checked("ActionToggleUseColoredConns"));
+    k.DrawConnections();
+    fCanvas->RequestRepaint();
+  });
+  on("ActionToggleWideMakroLabels", [this, &k] {
+    TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
+    if (!m || m->IsGeber()) return;
+    m->SetWideLabels(!m->WideLabels);
+    Commands.SetChecked("ActionToggleWideMakroLabels", m->WideLabels);
+    k.SetModified();
+    k.DrawConnections();
+    fCanvas->LayOutArea();
+  });
+  on("ActionToggleClampColors", [this] {
+    TRenderOptions& o = fCanvas->Options();
+    o.BlueHighClamps = !o.BlueHighClamps;
+    Commands.SetChecked("ActionToggleClampColors", o.BlueHighClamps);
+    fCanvas->RequestRepaint();
+  });
+  on("ActionBKGWhite", [this] { ApplyBackground(0); });
+  on("ActionBKGgray", [this] { ApplyBackground(1); });
+  on("ActionBKGblack", [this] { ApplyBackground(2); });
+  on("ActionUp", [this] { fCanvas->ScrollBy(0, -32); });
+  on("ActionDown", [this] { fCanvas->ScrollBy(0, 32); });
+  on("ActionLeft", [this] { fCanvas->ScrollBy(-32, 0); });
+  on("ActionRight", [this] { fCanvas->ScrollBy(32, 0); });
+  // The clock commands manage the clock themselves (starting it must not stop it first).
+  Commands.SetHandler("ActionToggleClock", [this] {
+    Window.Clock->Toggle();
+    fClockWatch->start();
+  });
+  Commands.SetHandler("ActionToggleClockByKey", [this] {
+    Window.Clock->ToggleByKey();
+    fClockWatch->start();
+  });
+  Commands.SetHandler("ActionStopClock", [this] { Window.StopClock(); });
+  on("ActionCreateINClamp", [&in] { in.AddClamp(true); });
+  on("ActionDeleteINClamp", [&in] { in.DeleteClamp(true); });
+  on("ActionCreateOUTClamp", [&in] { in.AddClamp(false); });
+  on("ActionDeleteOUTClamp", [&in] { in.DeleteClamp(false); });
+  on("ActionCreateDevice", [this, &k] {
+    if (!InsertDevice) return;
+    const int kind = k.Current ? k.Current->Kind : 0;
+    InsertDevice((kind <= 4 || (kind >= 6 && kind <= 14)) ? kind : 0);
+  });
+  on("ActionDeleteDevice", [this] {
+    if (DeleteSelection) DeleteSelection();
+  });
+  on("ActionCurrSendToBack", [this] {
+    if (SendToBack) SendToBack();
+  });
+  on("ActionFind", [this] {
+    if (FindElement) FindElement();
+  });
+  on("ActionShowContextMenu", [this] { ShowElementContextMenu(); });
+  on("ActionSetINPUT", [&in] { in.SetInput(); });
+  on("ActionSetIdleINPUT", [&in] { in.SetIdleInput(); });
+  on("ActionToggleINPUT", [&in] { in.ToggleInput(); });
+  on("ActionSetIdle", [&in, &k] {
+    if (!in.HasInputs()) return;
+    k.InputPanel->WriteValue(in.IdleInput);
+    in.Reset();
+  });
+  on("ActionReset", [&in] { in.Reset(); });
+  on("ActionToggleSingleClampDirection", [&k] { ToggleClampDirection(k); });
+  on("ActionToggleSingleClampVisibility", [&k] { ToggleClampView(k); });
+  on("ActionShowMainHlp", [this] { ShowHelp(); });
+  on("ActionShowAbout", [this] { ShowAbout(); });
+}
+
+void TFormQEL::BindHooks() {
+  // The commands that need the canvas operations stay disabled until those are given.
+  for (const char* name :
+       {"ActionCreateDevice", "ActionDeleteDevice", "ActionCurrSendToBack", "ActionFind"})
+    Commands.SetAvailable(name, false);
+}
+
+void TFormQEL::RunEntry(const std::string& name) {
+  TGUIDeviceLst& k = *Window.Circuit;
+  // The element a menu was opened on may have gone meanwhile (a deferred delete ran).
+  if (fPopupComponent && k.IndexOf(fPopupComponent) < 0) fPopupComponent = nullptr;
+  auto number = [&name](std::size_t prefix) { return std::atoi(name.c_str() + prefix); };
+  if (name.rfind("Ins", 0) == 0 && name != "InsType1") {
+    Window.StopClock();
+    if (InsertDevice) InsertDevice(number(3));
+  } else if (name.rfind("Kind", 0) == 0) {
+    Window.StopClock();
+    ChangeGateKinds(k, static_cast<std::uint8_t>(number(4)));
+  } else if (name.rfind("Clock", 0) == 0 && name != "ClockEvents1") {
+    Window.Clock->ChooseItem(number(5));
+    fClockWatch->start();
+  } else if (name == "ClockEvents1") {
+    Window.StopClock();
+    ContextMenuOf("popClock")->popup(QCursor::pos());
+  } else if (name == "InsType1") {
+    Window.StopClock();
+    PrepareContextMenu("popInsert", nullptr)->popup(QCursor::pos());
+  } else if (name == "ChangeDigits1") {
+    if (fPopupComponent && fPopupComponent->IsMakro() && fPopupComponent->AsMakro()->IsGeber())
+      static_cast<TGeber*>(fPopupComponent)->ChangeDigitsDialog();
+  } else if (name == "ChangeMemory1") {
+    if (fPopupComponent &&
+        (fPopupComponent->Kind == dkShiftRegister || fPopupComponent->Kind == dkRam))
+      static_cast<TSchieber*>(fPopupComponent)->ChangeMemoryWidth();
+  } else if (name == "ToggleLabels1") {
+    TogglePortLabels(k, k.Current);
+  } else if (name.rfind("LastFile", 0) == 0) {
+    const auto i = static_cast<std::size_t>(number(8));
+    if (i < Window.RecentFiles.size() && ConfirmDiscard()) OpenFile(Window.RecentFiles[i]);
+  } else if (name.rfind("Define", 0) == 0) {
+    Window.Inputs->DefinePredefined(number(6));
+  } else if (name.rfind("Apply", 0) == 0) {
+    Window.Inputs->ApplyPredefined(number(5));
+  }
+  fCanvas->LayOutArea();
+}
+
+void TFormQEL::RebuildPredefined(QMenu* menu, bool define) {
+  menu->clear();
+  // Word #n is the (n + 3)th entry, after the title and a separator.
+  menu->addAction(define ? "Define:" : "Apply:")->setEnabled(false);
+  menu->addSeparator();
+  for (int n = 0; n < 10; ++n) {
+    const std::string caption = Window.Inputs->PredefinedCaption(n, define);
+    QAction* a = menu->addAction(QString::fromStdString(caption));
+    const std::string name = (define ? "Define" : "Apply") + std::to_string(n);
+    a->setObjectName(QString::fromStdString(name));
+    a->setEnabled(Window.Inputs->HasInputs());
+    connect(a, &QAction::triggered, this, [this, name] {
+      RunEntry(name);
+      RefreshState();
+    });
+  }
+}
+
+void TFormQEL::RebuildRecentFiles() {
+  for (int i = 0; i < 4; ++i)
+    for (QAction* a : fEntries["LastFile" + std::to_string(i)]) {
+      const bool has = static_cast<std::size_t>(i) < Window.RecentFiles.size();
+      a->setVisible(has);
+      if (has)
+        a->setText(QString("&%1 ").arg(i + 1) +
+                   QString::fromStdString(Window.RecentFiles[static_cast<std::size_t>(i)]));
+    }
+}
+
+void TFormQEL::MenuOpening(const std::string& menu) {
+  Window.StopClock();
+  TGUIDeviceLst& k = *Window.Circuit;
+  if (menu == "File1") {
+    RebuildRecentFiles();
+    UpdateFileMenu(Commands, k);
+  } else if (menu == "Element1") {
+    UpdateElementMenu(Commands, k);
+    const bool inputs = k.InputPanel->ClampCount() > 0;
+    for (QAction* a : fEntries["ClockEvents1"]) a->setEnabled(inputs);
+    for (QAction* a : fEntries["Predefinedinputs1"]) a->setEnabled(inputs);
+  } else if (menu == "View1") {
+    Commands.SetChecked("ActionToggleToolBar", fToolBar1->isVisible());
+    Commands.SetChecked("ActionToggleToolBarCaptions", fToolBarCaptions);
+    Commands.SetChecked("ActionToggleStatusBar", statusBar()->isVisible());
+  }
+}
+
+std::string TFormQEL::ContextMenuNameFor(TControl* hit, TCustomDevice*& popup) const {
+  const TGUIDeviceLst& k = *Window.Circuit;
+  popup = nullptr;
+  if (Within(hit, k.InputPanel)) return "popInClamps";
+  if (Within(hit, k.OutputPanel)) return "popOutClamps";
+  TCustomDevice* e = ElementOf(hit, k);
+  if (!e) return "popInsert";
+  popup = e;
+  if (e->IsGate()) return "popChangeKind";
+  TMAKRO* m = e->AsMakro();
+  if (m && (m->IsGeber() || m->IsSingle())) return "popInsert";
+  return "popMakro";
+}
+
+QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup) {
+  QMenu* menu = ContextMenuOf(name);
+  if (!menu) return nullptr;
+  TGUIDeviceLst& k = *Window.Circuit;
+  fPopupComponent = popup;
+  auto offer = [&](const char* n, bool on) {
+    for (QAction* a : menu->actions())
+      if (a->objectName() == n) {
+        a->setProperty("ownVisibility", true);
+        a->setVisible(on);
+      }
+  };
+  offer("ActionShowProps", false);
+  if (name == "popInsert") {
+    const TInsertMenuOffer o = InsertMenuOffers(popup, k.Current, PortIO);
+    offer("ChangeDigits1", o.ChangeDigits);
+    offer("ChangeMemory1", o.ChangeMemory);
+    offer("ToggleLabels1", o.ToggleLabels);
+    offer("ActionTogglePfostenVisible", o.ToggleSingleClamps);
+    offer("ActionEditMainLabelText", o.BackgroundText);
+    offer("ActionCurrSendToBack", o.SendToBackground);
+    offer("ActionToggleSingleClampVisibility", o.SingleClampEntries);
+    offer("ActionToggleSingleClampDirection", o.SingleClampEntries);
+    offer("Ins13", o.PortElements);
+    offer("Ins14", o.PortElements);
+    if (o.SingleClampEntries) UpdateSelectionCommands(Commands, k);
+    for (int kind = 0; kind <= 14; ++kind)
+      for (QAction* a : menu->actions())
+        if (a->objectName() == QString("Ins%1").arg(kind)) a->setEnabled(bool(InsertDevice));
+  } else if (name == "popChangeKind") {
+    offer("ActionCurrSendToBack", k.Current && popup);
+  } else if (name == "popMakro") {
+    offer("ActionCurrSendToBack", k.Current && popup);
+    TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == "popMakroCaption") {
+        QString title = m ? QString::fromStdString(m->FileName) : QString();
+        a->setText(title.replace("&", "&&"));
+      }
+  }
+  return menu;
+}
+
+void TFormQEL::ShowElementContextMenu() {
+  TGUIDeviceLst& k = *Window.Circuit;
+  TCustomDevice* e = k.Current;
+  if (!e) return;
+  TCustomDevice* popup = nullptr;
+  const std::string name = ContextMenuNameFor(e, popup);
+  const QPoint scroll = fCanvas->ScrollPosition();
+  const int panel = k.InputPanel->Visible ? k.InputPanel->Width : 0;
+  const QPoint local(panel + e->Left - scroll.x() + 48, e->Top - scroll.y() + 48);
+  if (QMenu* menu = PrepareContextMenu(name, popup))
+    menu->popup(fCanvas->viewport()->mapToGlobal(local));
+}
+
+void TFormQEL::ApplyBackground(int scheme) {
+  TGUIDeviceLst& k = *Window.Circuit;
+  const TColor colour = scheme == 0 ? clWhite : (scheme == 1 ? clBtnFace : clBlack);
+  k.Board->Color = colour;
+  k.InputPanel->Color = colour;
+  k.OutputPanel->Color = colour;
+  Window.Area.Color = colour;
+  for (TClampPanel* p : {k.InputPanel, k.OutputPanel})
+    if (p->PanelCaption) p->PanelCaption->FontColor = scheme == 2 ? clWhite : clWindowText;
+  Commands.SetChecked("ActionBKGWhite", scheme == 0);
+  Commands.SetChecked("ActionBKGgray", scheme == 1);
+  Commands.SetChecked("ActionBKGblack", scheme == 2);
+  k.DrawConnections();
+  fCanvas->RequestRepaint();
+}
+
+void TFormQEL::ShowAbout() {
+  Window.SetDialogOpen(true);
+  QMessageBox::about(this, "About qel",
+                     "<b>qel</b><br>Version 2.1.3.1<br><br>"
+                     "An editor and simulator for digital logic circuits.");
+  Window.SetDialogOpen(false);
+}
+
+void TFormQEL::ShowHelp() {
+  ++HelpUses;
+  const TGUIDeviceLst& k = *Window.Circuit;
+  Host.ShowHelp(HelpPage(HelpUses, k.WindowFileName, k.Current != nullptr, Ctx.Msgs));
+}
+
+void TFormQEL::OpenCommand() {
+  if (!ConfirmDiscard()) return;
+  TFileDialogSpec spec;
+  spec.Title = Ctx.Msgs.Get(51);
+  spec.Filter = Ctx.Msgs.Get(52) + Ctx.Consts.FileExtension + "|*." + Ctx.Consts.FileExtension +
+                Ctx.Msgs.Get(53);
+  spec.DefaultExt = Ctx.Consts.FileExtension;
+  spec.InitialDir = Ctx.Settings.LastFolder;
+  Window.SetDialogOpen(true);
+  const bool chosen = Host.OpenFileDialog(spec);
+  Window.SetDialogOpen(false);
+  if (chosen) OpenFile(spec.FileName);
+}
+
+bool TFormQEL::OpenFile(const std::string& file) {
+  Window.StopClock();
+  if (Ctx.fRunning || Ctx.Loading) {
+    // A settle is letting events run: the load waits until it has finished.
+    QTimer::singleShot(20, this, [this, file] { OpenFile(file); });
+    return true;
+  }
+  TGUIDeviceLst& k = *Window.Circuit;
+  const bool ok = LoadFromFile(k, MakeLoadInfo(file, false, false, true, false));
+  if (ok) {
+    k.WindowFileName = file;
+    k.Modified = false;
+    Ctx.Settings.LastFolder = ExtractFilePath(file);
+    // The load settled while the file was being read, with the status bar quiet: show the
+    // panel captions and the words now.
+    UpdateStatusBar(k);
+  }
+  fCanvas->LayOutArea();
+  k.DrawConnections();
+  RefreshState();
+  return ok;
+}
+
+bool TFormQEL::LoadStartFile(const std::string& arg) {
+  std::string file = arg;
+  if (!IsRegularFile(file) && ExtractFileName(arg).find('.') == std::string::npos &&
+      IsRegularFile(arg + "." + Ctx.Consts.FileExtension))
+    file = arg + "." + Ctx.Consts.FileExtension;
+  if (!IsRegularFile(file)) {
+    Host.MessageBox(TMsgDlgType::Error, "\r\n" + Ctx.Msgs.Get(10) + file + Ctx.Msgs.Get(3), mbOK);
+    return false;
+  }
+  return OpenFile(file);
+}
+
+bool TFormQEL::SaveCommand(bool ask) {
+  TGUIDeviceLst& k = *Window.Circuit;
+  std::string file = k.WindowFileName;
+  if (ask || file.empty() || k.ReadOnly) {
+    TFileDialogSpec spec;
+    spec.Title = Ctx.Msgs.Get(56);
+    spec.Filter = Ctx.Msgs.Get(57) + Ctx.Consts.FileExtension + "|*." + Ctx.Consts.FileExtension +
+                  Ctx.Msgs.Get(53);
+    spec.DefaultExt = Ctx.Consts.FileExtension;
+    spec.FileName = file;
+    spec.OverwritePrompt = true;
+    Window.SetDialogOpen(true);
+    const bool chosen = Host.SaveFileDialog(spec);
+    Window.SetDialogOpen(false);
+    if (!chosen) return false;
+    file = spec.FileName;
+  }
+  Host.SetStatusField(0, Ctx.Msgs.Get(54) + file + " . . .");
+  const bool ok = SaveToFile(k, file, false);
+  Host.SetStatusField(0, " ");
+  if (ok) {
+    k.WindowFileName = file;
+    k.ReadOnly = false;
+    k.Modified = false;
+    Window.AddRecentFile(file);
+  }
+  RefreshState();
+  return ok;
+}
+
+bool TFormQEL::ConfirmDiscard() {
+  TGUIDeviceLst& k = *Window.Circuit;
+  if (!k.Modified) return true;
+  Window.SetDialogOpen(true);
+  const TModalResult r = Host.MessageBox(
+      TMsgDlgType::Confirmation, "\r\n" + Ctx.Msgs.Get(20) + " " + k.WindowFileName, mbYesNoCancel);
+  Window.SetDialogOpen(false);
+  if (r == TModalResult::Yes) return SaveCommand(false);
+  return r == TModalResult::No;
+}
+
+}  // namespace qel
