@@ -1,18 +1,22 @@
-// Painting the desktop program's canvas: one full repaint of the visible part of a generated
-// circuit of 10,000 gates (100 columns by 100 rows on the snap grid, each gate reading two
-// gates of the column before it), with its 20,000 connection segments in the line cache.
-// Run on Qt's offscreen platform into an image of the viewport's size.
+// Painting the desktop program's canvas on a generated circuit of 10,000 gates (100 columns by
+// 100 rows on the snap grid, each gate reading two gates of the column before it, 20,000
+// connection segments): one full repaint of the visible part, and one move event of a
+// dragged element through the canvas widget with the repaint that follows it (what a drag
+// costs per mouse move). Run on Qt's offscreen platform into an image of the viewport's size.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <random>
 
+#include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/engine.h"
 #include "core/nor.h"
+#include "editor/canvas.h"
 #include "gui/canvaswidget.h"
 #include "gui/uqel.h"
 
@@ -41,8 +45,7 @@ struct TBenchWindow {
         k.Add(g);
         gates.push_back(g);
       }
-    // Each gate reads two gates of the column before; the cache holds one segment per wire, as
-    // a connection redraw leaves it.
+    // Each gate reads two gates of the column before.
     for (int c = 1; c < Columns; ++c)
       for (int r = 0; r < Rows; ++r) {
         TNOR* g = gates[static_cast<std::size_t>(c * Rows + r)];
@@ -50,21 +53,16 @@ struct TBenchWindow {
         TNOR* b = gates[static_cast<std::size_t>((c - 1) * Rows + r)];
         g->In0->Source = a->Out;
         g->In1->Source = b->Out;
-        for (auto [reader, driver] : {std::pair{g->In0, a}, std::pair{g->In1, b}}) {
-          TSegment s;
-          s.X1 = driver->Left + driver->Width - 1;
-          s.Y1 = driver->Top + 15 + 8;
-          s.X2 = g->Left - 1;
-          s.Y2 = g->Top + reader->Top + 8 - (reader->Top <= 1 ? 1 : 0);
-          k.LineCache.push_back(s);
-        }
       }
+    Ctx().StructureChanged();
     Recalculate(k);
     Form.Canvas()->LayOutArea();
     // The middle of the circuit.
-    Form.Canvas()->ScrollBy(Columns * StepX / 2, Rows * StepY / 2);
+    SetScrollPos(k, Columns * StepX / 2, Rows * StepY / 2);
+    k.DrawConnections();
     Form.Canvas()->SyncOverlays();
   }
+  TAppContext& Ctx() { return Form.Ctx; }
   TFormQEL Form;
 };
 
@@ -83,6 +81,42 @@ void BM_RepaintVisibleCanvas10k(benchmark::State& state) {
   state.counters["height"] = size.height();
 }
 BENCHMARK(BM_RepaintVisibleCanvas10k)->Unit(benchmark::kMillisecond);
+
+void BM_MoveElementWithRepaint10k(benchmark::State& state) {
+  TBenchWindow w;
+  TGUIDeviceLst& k = *w.Form.Window.Circuit;
+  TCanvasWidget& canvas = *w.Form.Canvas();
+  QWidget* view = canvas.viewport();
+  const QSize size = view->size();
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  // The gate nearest the middle of the view, grabbed by its body.
+  TCustomDevice* grabbed = nullptr;
+  for (TCustomDevice* d : k.Items())
+    if (k.Board->Left + d->Left > size.width() / 2 && k.Board->Top + d->Top > size.height() / 2) {
+      grabbed = d;
+      break;
+    }
+  const QPointF at(k.Board->Left + grabbed->Left + 24, k.Board->Top + grabbed->Top + 12);
+  auto send = [view](QEvent::Type type, QPointF pos, Qt::MouseButton button,
+                     Qt::MouseButtons buttons) {
+    QMouseEvent e(type, pos, view->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  };
+  send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  int step = 0;
+  for (auto _ : state) {
+    // Back and forth by one grid step, so that every event moves the element.
+    const QPointF to = at + QPointF((++step % 2) * 8, 0);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    QPainter p(&image);
+    canvas.PaintArea(p, QRect(QPoint(0, 0), size));
+    p.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  state.counters["segments"] = static_cast<double>(k.LineCache.size());
+}
+BENCHMARK(BM_MoveElementWithRepaint10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

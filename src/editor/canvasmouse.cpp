@@ -120,6 +120,12 @@ bool Route(TGUIDeviceLst& shown, TControl& root, TMouseEvent event) {
 
 }  // namespace
 
+TPopupKind PopupKindOf(TCustomDevice& element) {
+  if (element.IsGate()) return TPopupKind::ChangeKind;
+  TMAKRO* m = element.AsMakro();
+  return m && !m->IsPlainMakro() ? TPopupKind::Element : TPopupKind::Makro;
+}
+
 unsigned ExactShift(const TMouseEvent& e) {
   unsigned s = e.Shift & ShiftMask;
   if (IsPress(e)) {
@@ -141,20 +147,25 @@ void AttachCanvasMouse(TGUIDeviceLst& shown) {
     struct TGrab {
       int X = 0, Width = 0;
       bool Active = false;
+      bool Moved = false;
     };
     return [k, left, grab = TGrab{}](TControl& self, const TMouseEvent& e) mutable {
       TClampPanel* panel = left ? k->InputPanel : k->OutputPanel;
       const int x = self.Left + e.X;
       if (IsPress(e) && e.Button == TMouseButton::Left) {
-        grab = {x, panel->Width, true};
-      } else if (e.Action == TMouseAction::Move && grab.Active && (e.Shift & ssLeft)) {
+        grab = {x, panel->Width, true, false};
+      } else if (grab.Active && ((e.Action == TMouseAction::Move && (e.Shift & ssLeft)) ||
+                                 (e.Action == TMouseAction::Up && !grab.Moved))) {
+        // A release without a move before it (a quick flick) counts where it happens.
+        grab.Moved = grab.Moved || e.Action == TMouseAction::Move;
         const int delta = left ? x - grab.X : grab.X - x;
         const int width = std::max(grab.Width + delta, 17);
         if (width != panel->Width) {
           panel->Width = width;
           LayOutView(*k);
         }
-      } else if (e.Action == TMouseAction::Up && grab.Active) {
+      }
+      if (e.Action == TMouseAction::Up && grab.Active) {
         grab.Active = false;
         SplitterMoved(*k, left);
       }
@@ -237,12 +248,7 @@ bool ElementMouse(TGUIDeviceLst& shown, TControl& control, const TMouseEvent& e)
     }
     shown.ConnectionDragActive = false;
     TMAKRO* m = d->AsMakro();
-    if (shift == ssRight) {
-      const TPopupKind kind = d->IsGate()               ? TPopupKind::ChangeKind
-                              : m && !m->IsPlainMakro() ? TPopupKind::Element
-                                                        : TPopupKind::Makro;
-      shown.Hooks.Popup(kind, d);
-    }
+    if (shift == ssRight) shown.Hooks.Popup(PopupKindOf(*d), d);
     if (shift == (ssLeft | ssDouble) && m && m->IsPlainMakro())
       shown.Hooks.OpenInNewWindow(m->FileName);
     // A double-click on a gate cycles its kind, after the ordinary click handling.

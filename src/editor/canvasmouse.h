@@ -13,9 +13,12 @@
 // event: modifier keys and held buttons, the pressed button included in a press and ssDouble
 // in the press of a double-click (a DblClick event counts as such a press).
 
+#include "core/windowhooks.h"
+
 namespace qel {
 
 class TControl;
+class TCustomDevice;
 class TGUIDeviceLst;
 struct TMouseEvent;
 
@@ -30,6 +33,10 @@ void SplitterMoved(TGUIDeviceLst& shown, bool left);
 // coordinates for the board handler and in the element's coordinates for the element one.
 bool BoardMouse(TGUIDeviceLst& shown, const TMouseEvent& event);
 bool ElementMouse(TGUIDeviceLst& shown, TControl& element, const TMouseEvent& event);
+
+// The context menu a right press on `element` opens (and the context-menu key): change-kind
+// for a gate, the element menu for a special element or single clamp, else the macro menu.
+TPopupKind PopupKindOf(TCustomDevice& element);
 
 // The shift state as the handlers compare it (modifiers and buttons, ssDouble for a
 // double-click), with the pressed button added to a press.

@@ -41,6 +41,9 @@ class TCircuitWindow : public TWindowHooks {
   // A click on a clamp panel or the tool bar: the current element becomes the previous one.
   void ForgetCurrentElement() override;
   void ScrollToEdge(bool right) override;
+  // A double-click on a macro element: its file opens in a new window, through the file
+  // commands (which find the file of the inner circuit).
+  void OpenInNewWindow(const std::string& fileName) override;
 
   // The circuit area got a new size (the window was resized): the layout and the scroll
   // range follow.

@@ -385,11 +385,6 @@ namespace {
 bool HasElementsOrClamps(const TGUIDeviceLst& k) {
   return k.Count() > 0 || k.InputPanel->ClampCount() > 0 || k.OutputPanel->ClampCount() > 0;
 }
-bool AnythingSelected(const TGUIDeviceLst& k) {
-  if (k.Current) return true;
-  return std::any_of(k.Items().begin(), k.Items().end(),
-                     [](const TCustomDevice* d) { return d->Selected; });
-}
 }  // namespace
 
 void UpdateFileMenu(TCommands& commands, const TGUIDeviceLst& shown) {
@@ -400,7 +395,7 @@ void UpdateElementMenu(TCommands& commands, const TGUIDeviceLst& shown) {
   const bool inputs = shown.InputPanel->ClampCount() > 0;
   for (const char* name : {"ActionSetINPUT", "ActionSetIdleINPUT", "ActionToggleINPUT"})
     commands.SetEnabled(name, inputs);
-  commands.SetEnabled("ActionDeleteDevice", shown.Count() > 0 && AnythingSelected(shown));
+  commands.SetEnabled("ActionDeleteDevice", shown.Count() > 0 && shown.AnythingSelected());
   commands.SetEnabled("ActionDeleteINClamp", inputs);
   commands.SetEnabled("ActionDeleteOUTClamp", shown.OutputPanel->ClampCount() > 0);
   commands.SetEnabled("ActionToggleClock", inputs);
@@ -413,7 +408,7 @@ void UpdateSelectionCommands(TCommands& commands, const TGUIDeviceLst& shown) {
   commands.SetEnabled("ActionOpenElementFrom", plainOrSingle);
   commands.SetEnabled("ActionToggleWideMakroLabels", plainOrSingle);
   if (m) commands.SetChecked("ActionToggleWideMakroLabels", m->WideLabels);
-  const bool any = shown.Count() > 0 && AnythingSelected(shown);
+  const bool any = shown.Count() > 0 && shown.AnythingSelected();
   commands.SetEnabled("ActionDeleteDevice", any);
   commands.SetEnabled("ActionCut", any);
   commands.SetEnabled("ActionCopy", any);

@@ -10,6 +10,7 @@
 #include "core/nor.h"
 #include "core/single.h"
 #include "editor/guidevicelst.h"
+#include "editor/viewoptions.h"
 #include "elements/anzeige.h"
 #include "elements/geber.h"
 #include "elements/schieber.h"
@@ -21,9 +22,6 @@ namespace qel {
 
 namespace {
 
-constexpr TColor ElementGrey = 0xF3F3F3;
-constexpr TColor GeberGreen = 0xE9F3E9;  // red 233, green 243, blue 233
-constexpr TColor MakroBlue = 0xF7E9E9;   // red 233, green 233, blue 247
 constexpr TColor FrameGrey = 0x808080;
 constexpr TColor LampOn = 0x00FFFF;   // yellow
 constexpr TColor LampOff = 0x404040;  // dark grey
@@ -111,20 +109,11 @@ TClampLook ClampLook(const TClamp& clamp, const TRenderOptions& options) {
 }
 
 TColor PlainDeviceColor(const TCustomDevice* device) {
-  if (!device || !device->IsMakro()) return ElementGrey;
+  if (!device || !device->IsMakro()) return qel::ElementColor;
   const TMAKRO* m = const_cast<TCustomDevice*>(device)->AsMakro();
-  if (m->IsGeber()) return GeberGreen;
-  if (m->IsSingle()) return ElementGrey;
-  return MakroBlue;
-}
-
-TColor ShownDeviceColor(const TGUIDeviceLst& shown, const TCustomDevice* device) {
-  if (!device) return ElementGrey;
-  const bool current = device == shown.Current;
-  if (device->Selected && current) return 0x484848;
-  if (current && device->Circuit == &shown) return 0xDEDEDE;
-  if (device->Selected) return 0x808080;
-  return PlainDeviceColor(device);
+  if (m->IsGeber()) return SpecialElementColor;
+  if (m->IsSingle()) return qel::ElementColor;
+  return MakroElementColor;
 }
 
 void PaintSegment(TPainter& p, const TSegment& s, bool pinMarks) {
@@ -332,7 +321,7 @@ void TCircuitRenderer::PaintGate(TPainter& p, const TNOR& gate, int x, int y) {
   p.SetPen(gate.BorderColor, 1, TPenMode::Copy);
   p.SetBrush(face, TBrushStyle::Solid);
   p.Rectangle({x, y, x + gate.Width, y + gate.Height});
-  const bool dark = face == 0x484848 || face == 0x808080;
+  const bool dark = face == SelectedCurrentColor || face == SelectedColor;
   TFontSpec font;
   font.Size = 7;
   font.Color = dark ? clWhite : clWindowText;
@@ -473,7 +462,21 @@ void TCircuitRenderer::PaintPaintBox(TPainter& p, const TControl& c, int x, int 
 
 void PaintBackgroundText(TPainter& p, const TGUIDeviceLst& shown, const TControl* box) {
   const std::vector<std::string>& lines = shown.BackgroundText;
-  if (lines.empty() || !box) return;
+  if (!box) return;
+  if (lines.empty()) {
+    // The start hint points up at the tool bar's insert buttons; it stays in its place on the
+    // screen whether the input panel shows or not.
+    if (!shown.StartHintActive || shown.StartHint.empty()) return;
+    const TControl* splitter = shown.LeftSplitter;
+    const int o = splitter->Visible ? 0 : splitter->Left + splitter->Width;
+    TFontSpec font;
+    font.Size = 8;
+    font.Color = clGray;
+    p.SetFont(font);
+    for (int y = 4; y <= 44; y += 10) p.TextOut(o + 365, y, "^");
+    p.TextOut(o + 4, 54, shown.StartHint);
+    return;
+  }
   const int w = box->Width, h = box->Height;
   const int n = static_cast<int>(lines.size());
   const int pos = shown.BackgroundTextPos;

@@ -57,12 +57,10 @@ struct TRenderOptions {
 // The look of a clamp by its level, the drop target first.
 TClampLook ClampLook(const TClamp& clamp, const TRenderOptions& options);
 
-// The element background without the window's selection (used when no rule is given):
+// The element background without the window's selection (used when no rule is given; the
+// shown circuit's rule is DeviceColor, editor/selection.h):
 // special elements greenish, macro elements bluish, gates and single clamps light grey.
 TColor PlainDeviceColor(const TCustomDevice* device);
-// The element background on the shown circuit: the current and the selected elements are
-// darker, the current one darkest when it is selected too.
-TColor ShownDeviceColor(const TGUIDeviceLst& shown, const TCustomDevice* device);
 
 // One connection segment with its end marks, in board coordinates.
 void PaintSegment(TPainter& painter, const TSegment& segment, bool pinMarks);

@@ -71,7 +71,7 @@ void TCanvasWidget::CollectOverlays(TControl* control, int x, int y, const QRect
         o.Kind = static_cast<int>(child->ControlKind());
       }
       o.Seen = true;
-      o.Widget->setGeometry(r.translated(-ScrollPosition()));
+      o.Widget->setGeometry(r);
       UpdateOverlay(child, o.Widget);
       o.Widget->show();
       continue;
@@ -96,8 +96,9 @@ void TCanvasWidget::SyncOverlays() {
     fSyncedFreeCount = fWindow.Ctx.FreeCount;
   }
   for (auto& [control, overlay] : fOverlays) overlay.Seen = false;
-  const QPoint s = ScrollPosition();
-  const QRect view(s, viewport()->size());
+  // The area's children lie shifted by the scroll position already: area and viewport
+  // coordinates are the same.
+  const QRect view(QPoint(0, 0), viewport()->size());
   if (!fWindow.Ctx.Loading && !fWindow.Circuit->fJustClearing)
     CollectOverlays(&fWindow.Area, 0, 0, view);
   for (auto it = fOverlays.begin(); it != fOverlays.end();) {

@@ -19,7 +19,9 @@
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
+#include "editor/canvas.h"
 #include "editor/circuitwindow.h"
+#include "editor/selection.h"
 #include "gui/qtpainter.h"
 #include "platform/mouseevents.h"
 #include "platform/stdctrls.h"
@@ -27,9 +29,6 @@
 namespace qel {
 
 namespace {
-
-constexpr int SplitterWidth = 2;
-constexpr int WheelStep = 32;
 
 TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
   TShiftState s = 0;
@@ -61,7 +60,7 @@ TCanvasWidget::TCanvasWidget(TCircuitWindow& window, QWidget* parent)
   fRenderer.Options.DrawInteractive = false;
   TGUIDeviceLst* shown = fWindow.Circuit.get();
   fRenderer.Options.DeviceColor = [shown](const TCustomDevice* d) {
-    return ShownDeviceColor(*shown, d);
+    return DeviceColor(*shown, d);
   };
 }
 
@@ -70,58 +69,45 @@ TCanvasWidget::~TCanvasWidget() {
 }
 
 QPoint TCanvasWidget::ScrollPosition() const {
-  return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
-}
-
-void TCanvasWidget::ScrollBy(int dx, int dy) {
-  horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
-  verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+  return {fWindow.Circuit->ScrollX, fWindow.Circuit->ScrollY};
 }
 
 void TCanvasWidget::LayOutArea() {
   if (fLayingOut) return;
   fLayingOut = true;
-  TGUIDeviceLst& k = *fWindow.Circuit;
-  TClampPanel& in = *k.InputPanel;
-  TClampPanel& out = *k.OutputPanel;
-  in.Visible = in.ClampCount() > 0;
-  out.Visible = true;
-  // The scroll range: the elements' extent plus the panels beside them.
-  int right = 0, bottom = 0;
-  if (!k.fJustClearing) {
-    for (const TCustomDevice* d : k.Items()) {
-      right = std::max(right, d->Left + d->Width);
-      bottom = std::max(bottom, d->Top + d->Height);
-    }
-    for (const TClampPanel* p : {&in, &out})
-      for (int i = 0; i < p->ClampCount(); ++i) {
-        const TClamp* c = p->Clamp(i);
-        bottom = std::max(bottom, c->Top + c->Height + 1);
-      }
-  }
-  const int inW = in.Visible ? in.Width + SplitterWidth : 0;
-  const int outW = out.Visible ? out.Width + SplitterWidth : 0;
-  const int rangeW = inW + right + outW;
   const QSize view = viewport()->size();
-  const int w = std::max(view.width(), rangeW);
-  const int h = std::max(view.height(), bottom);
-  fWindow.Area.SetBounds(0, 0, w, h);
-  fWindow.Area.Color = k.Board->Color;
-  if (in.Visible) in.SetBounds(0, 0, in.Width, h);
-  k.Board->SetBounds(inW, 0, std::max(0, w - inW - outW), h);
-  k.Board->Visible = true;
-  if (out.Visible) out.SetBounds(w - out.Width, 0, out.Width, h);
-  k.LinePaintBox->SetBounds(0, 0, k.Board->Width, k.Board->Height);
-  k.LinePaintBox->Visible = true;
-  horizontalScrollBar()->setRange(0, std::max(0, rangeW - view.width()));
-  horizontalScrollBar()->setPageStep(view.width());
-  verticalScrollBar()->setRange(0, std::max(0, bottom - view.height()));
-  verticalScrollBar()->setPageStep(view.height());
+  fWindow.SetCanvasSize(view.width(), view.height());
+  // A clamp panel may have been shown or hidden since (the status bar update decides that).
+  EnsureLayout(*fWindow.Circuit);
   fLayingOut = false;
   RequestRepaint();
 }
 
+void TCanvasWidget::SyncScrollBars() {
+  if (fSyncingBars) return;
+  fSyncingBars = true;
+  const TGUIDeviceLst& k = *fWindow.Circuit;
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  // A bar that appears or goes resizes the viewport at once, and with it the area and the
+  // ranges: a few rounds settle it (a bar can appear once and go once).
+  for (int round = 0; round < 4; ++round) {
+    const QSize view = viewport()->size();
+    h->setRange(0, MaxScrollX(k));
+    h->setPageStep(std::max(1, view.width()));
+    h->setValue(k.ScrollX);
+    v->setRange(0, MaxScrollY(k));
+    v->setPageStep(std::max(1, view.height()));
+    v->setValue(k.ScrollY);
+    if (h->maximum() == MaxScrollX(k) && v->maximum() == MaxScrollY(k) && h->value() == k.ScrollX &&
+        v->value() == k.ScrollY)
+      break;
+  }
+  fSyncingBars = false;
+}
+
 void TCanvasWidget::RequestRepaint() {
+  SyncScrollBars();
   viewport()->update();
   if (fSyncPending) return;
   fSyncPending = true;
@@ -132,44 +118,38 @@ void TCanvasWidget::RequestRepaint() {
 }
 
 void TCanvasWidget::PaintArea(QPainter& qp, const QRect& rect) {
-  const QPoint s = ScrollPosition();
-  qp.save();
-  qp.translate(-s.x(), -s.y());
+  // The area's children lie shifted by the scroll position: viewport coordinates are area
+  // coordinates.
   TQtPainter painter(qp);
   TGUIDeviceLst& k = *fWindow.Circuit;
   fRenderer.Circuit = &k;
   fRenderer.LineBox = k.LinePaintBox;
   fRenderer.Lines = &k.LineCache;
-  // While a connection is dragged, the clamp it starts from holds the mouse and knows both
-  // ends of the rubber band (board coordinates).
   TRenderOptions& o = fRenderer.Options;
+  o.PinMarks = k.View.PinMarks;
+  // The rubber band of a dragged connection: its clamp knows both ends (board coordinates).
   o.DragLineActive = false;
-  if (k.ConnectionDragActive)
-    if (const auto* from = dynamic_cast<const TClamp*>(MouseCapture())) {
-      o.DragLineActive = true;
-      o.DragX1 = from->LineX1;
-      o.DragY1 = from->LineY1;
-      o.DragX2 = from->LineX2;
-      o.DragY2 = from->LineY2;
-      o.DragLineColor = k.Board->Color == clBlack ? clWhite : clBlack;
-    }
-  if (OnPrepareOptions) OnPrepareOptions(o);
-  const QRect c = rect.translated(s);
-  fRenderer.Paint(painter, fWindow.Area, {c.left(), c.top(), c.right() + 1, c.bottom() + 1});
+  if (const TClamp* from = k.ConnectionDragActive ? k.DraggedClamp() : nullptr) {
+    o.DragLineActive = true;
+    o.DragX1 = from->LineX1;
+    o.DragY1 = from->LineY1;
+    o.DragX2 = from->LineX2;
+    o.DragY2 = from->LineY2;
+    o.DragLineColor = k.Board->Color == clBlack ? clWhite : clBlack;
+  }
+  o.DropTarget = k.ConnectionDragActive ? k.DropTarget : nullptr;
+  o.BandActive = k.BandActive && k.BandDrawn;
+  o.Band = k.BandRect;
+  fRenderer.Paint(painter, fWindow.Area,
+                  {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
   // Splitters: bevelled bars beside the panels.
-  qp.setPen(Qt::NoPen);
   const QColor light(255, 255, 255), dark(160, 160, 160);
-  if (k.InputPanel->Visible) {
-    const int x = k.InputPanel->Width;
-    qp.fillRect(x, 0, 1, fWindow.Area.Height, light);
-    qp.fillRect(x + 1, 0, 1, fWindow.Area.Height, dark);
+  for (const TControl* splitter : {k.LeftSplitter, k.RightSplitter}) {
+    if (!splitter->Visible) continue;
+    qp.fillRect(splitter->Left, splitter->Top, 1, splitter->Height, light);
+    qp.fillRect(splitter->Left + 1, splitter->Top, std::max(0, splitter->Width - 1),
+                splitter->Height, dark);
   }
-  if (k.OutputPanel->Visible) {
-    const int x = k.OutputPanel->Left - SplitterWidth;
-    qp.fillRect(x, 0, 1, fWindow.Area.Height, light);
-    qp.fillRect(x + 1, 0, 1, fWindow.Area.Height, dark);
-  }
-  qp.restore();
 }
 
 void TCanvasWidget::paintEvent(QPaintEvent* event) {
@@ -186,60 +166,40 @@ void TCanvasWidget::resizeEvent(QResizeEvent* event) {
 void TCanvasWidget::scrollContentsBy(int dx, int dy) {
   (void)dx;
   (void)dy;
-  // The overlays move with the picture at once, not one event later.
+  // The bars only follow the canvas logic's position: nothing to do.
+  if (fSyncingBars) return;
+  // A person moved a scroll bar: the canvas logic scrolls (and lays out); the overlays move
+  // with the picture at once, not one event later.
+  SetScrollPos(*fWindow.Circuit, horizontalScrollBar()->value(), verticalScrollBar()->value());
   viewport()->update();
   SyncOverlays();
 }
 
-int TCanvasWidget::SplitterAt(int x) const {
+bool TCanvasWidget::OverSplitter(int x, int y) const {
   const TGUIDeviceLst& k = *fWindow.Circuit;
-  if (k.InputPanel->Visible && x >= k.InputPanel->Width && x < k.InputPanel->Width + SplitterWidth)
-    return -1;
-  if (k.OutputPanel->Visible && x >= k.OutputPanel->Left - SplitterWidth && x < k.OutputPanel->Left)
-    return 1;
-  return 0;
+  for (const TControl* s : {k.LeftSplitter, k.RightSplitter})
+    if (s->Visible && x >= s->Left && x < s->Left + s->Width && y >= s->Top &&
+        y < s->Top + s->Height)
+      return true;
+  return false;
 }
 
 void TCanvasWidget::Forward(QMouseEvent* event, int action, QPointF viewPos) {
   if (!TwinsValid()) SyncOverlays();
-  const QPoint s = ScrollPosition();
-  // The splitters beside the clamp panels are the canvas' own: they change a panel's width
-  // (at least 17 pixels), which the circuit file keeps.
-  const int cx = static_cast<int>(viewPos.x()) + s.x();
-  const auto act = static_cast<TMouseAction>(action);
-  if (act == TMouseAction::Down && event->button() == Qt::LeftButton && SplitterAt(cx) != 0) {
-    fSplitterDrag = SplitterAt(cx);
-    return;
-  }
-  if (fSplitterDrag != 0) {
-    TGUIDeviceLst& k = *fWindow.Circuit;
-    TClampPanel& panel = fSplitterDrag < 0 ? *k.InputPanel : *k.OutputPanel;
-    const int width = fSplitterDrag < 0 ? cx : fWindow.Area.Width - cx - SplitterWidth;
-    panel.Width = std::clamp(width, 17, std::max(17, fWindow.Area.Width / 2));
-    panel.LayOut();
-    if (act == TMouseAction::Up) {
-      fSplitterDrag = 0;
-      k.SetModified();
-      emit Pressed();  // the window brings its state up to date
-    }
-    LayOutArea();
-    return;
-  }
-  if (act == TMouseAction::Move)
-    viewport()->setCursor(SplitterAt(cx) != 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
   TMouseEvent e;
   e.Action = static_cast<TMouseAction>(action);
   e.Button = ButtonOf(event->button());
   e.Shift = ShiftOf(event->modifiers(), event->buttons());
   if (e.Action == TMouseAction::DblClick) e.Shift |= ssDouble;
-  e.X = static_cast<int>(viewPos.x()) + s.x();
-  e.Y = static_cast<int>(viewPos.y()) + s.y();
-  TControl* handled = DispatchMouse(&fWindow.Area, e);
-  if (e.Action == TMouseAction::Down && e.Button == TMouseButton::Right && !handled) {
-    int lx = 0, ly = 0;
-    TControl* hit = ControlAt(&fWindow.Area, e.X, e.Y, lx, ly);
-    emit ContextRequested(hit, event->globalPosition().toPoint());
-  }
+  e.X = static_cast<int>(viewPos.x());
+  e.Y = static_cast<int>(viewPos.y());
+  if (e.Action == TMouseAction::Move && !(e.Shift & (ssLeft | ssRight | ssMiddle)))
+    viewport()->setCursor(OverSplitter(e.X, e.Y) ? Qt::SplitHCursor : Qt::ArrowCursor);
+  if (e.Action == TMouseAction::Down || e.Action == TMouseAction::DblClick)
+    fLastPressGlobal = event->globalPosition().toPoint();
+  // The canvas logic routes the event (elements, clamps, the board, panels and splitters)
+  // and asks the window for context menus through its hooks.
+  DispatchMouse(&fWindow.Area, e);
   if (e.Action == TMouseAction::Down) emit Pressed();
   // Hovering changes nothing by itself (what the model changes it reports); a move with a
   // button held may drag something.
@@ -264,14 +224,7 @@ void TCanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TCanvasWidget::wheelEvent(QWheelEvent* event) {
-  const int notches = event->angleDelta().y() / 120;
-  if (notches == 0) return;
-  // Down moves the view on; vertically while there is something to scroll there.
-  const int step = -notches * WheelStep;
-  if (verticalScrollBar()->maximum() > 0)
-    ScrollBy(0, step);
-  else
-    ScrollBy(step, 0);
+  if (event->angleDelta().y() != 0) MouseWheel(*fWindow.Circuit, event->angleDelta().y());
   event->accept();
 }
 

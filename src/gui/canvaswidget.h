@@ -8,7 +8,6 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
-#include <functional>
 #include <unordered_map>
 
 #include "editor/render.h"
@@ -25,14 +24,16 @@ class TCanvasWidget : public QAbstractScrollArea {
   explicit TCanvasWidget(TCircuitWindow& window, QWidget* parent = nullptr);
   ~TCanvasWidget() override;
 
-  // Lays the area out for the current viewport and scroll range and updates the overlays.
+  // The circuit area takes the viewport's size; the layout, the scroll range and the scroll
+  // bars follow the canvas logic (editor/canvas.h), which owns the scroll position.
   void LayOutArea();
-  // Repaints; the overlays follow on the next event-loop turn.
+  // Repaints and brings the scroll bars in line with the scroll position; the overlays follow
+  // on the next event-loop turn.
   void RequestRepaint();
-  // Scrolls by (dx, dy) pixels.
-  void ScrollBy(int dx, int dy);
-  // Content coordinates of the viewport's top-left corner.
+  // The scroll position (the canvas logic's), in content pixels.
   QPoint ScrollPosition() const;
+  // Screen position of the last mouse press on the canvas, where a context menu opens.
+  QPoint LastPressGlobal() const { return fLastPressGlobal; }
   // The widget shown for a headless control (null when none is shown).
   QWidget* OverlayOf(const TControl* control) const;
   // Gives the keyboard focus to the widget of a headless control (an element's entry);
@@ -44,13 +45,8 @@ class TCanvasWidget : public QAbstractScrollArea {
   void PaintArea(QPainter& painter, const QRect& rect);
 
   TRenderOptions& Options() { return fRenderer.Options; }
-  // Called before each paint to fill in what only the canvas logic knows: the connection
-  // being dragged, the drop target, the selection band (the rest of the options stay).
-  std::function<void(TRenderOptions&)> OnPrepareOptions;
 
  signals:
-  // A right press that no control handled, on `hit` (the control under the mouse).
-  void ContextRequested(qel::TControl* hit, QPoint globalPos);
   // A press on the canvas (any button), after the control tree handled it.
   void Pressed();
 
@@ -82,12 +78,14 @@ class TCanvasWidget : public QAbstractScrollArea {
   // Drops every overlay whose twin may have been freed since the last sync.
   bool TwinsValid() const;
 
-  // Which splitter a press at content x would grab: -1 left, 1 right, 0 none.
-  int SplitterAt(int x) const;
+  // The scroll bars show the canvas logic's ranges and position.
+  void SyncScrollBars();
+  // The mouse is over one of the splitters beside the clamp panels.
+  bool OverSplitter(int x, int y) const;
 
   TCircuitWindow& fWindow;
-  // The splitter being dragged (-1 left, 1 right, 0 none).
-  int fSplitterDrag = 0;
+  QPoint fLastPressGlobal;
+  bool fSyncingBars = false;
   TCircuitRenderer fRenderer;
   std::unordered_map<TControl*, TOverlay> fOverlays;
   std::uint64_t fSyncedFreeCount = 0;

@@ -67,10 +67,8 @@ const char* PictureOf(std::string_view action) {
 void TQtCircuitWindow::ForgetCurrentElement() { fForm.ForgetCurrentElement(); }
 
 void TQtCircuitWindow::ScrollToEdge(bool right) {
-  if (!fForm.fCanvas) return;
-  QScrollBar* bar = fForm.fCanvas->horizontalScrollBar();
-  fForm.fCanvas->LayOutArea();
-  bar->setValue(right ? bar->maximum() : 0);
+  TCircuitWindow::ScrollToEdge(right);
+  if (fForm.fCanvas) fForm.fCanvas->RequestRepaint();
 }
 
 void TQtCircuitWindow::ClampsChanged() {
@@ -78,7 +76,12 @@ void TQtCircuitWindow::ClampsChanged() {
 }
 
 void TQtCircuitWindow::SelectionChanged() {
-  if (fForm.fCanvas) fForm.RefreshState();
+  if (!fForm.fCanvas) return;
+  fForm.RefreshState();
+  if (Circuit->Current != fLastCurrent) {
+    fLastCurrent = Circuit->Current;
+    if (fLastCurrent) fForm.FocusSourceEntry(fLastCurrent);
+  }
 }
 
 void TQtCircuitWindow::SetCanvasVisible(bool visible) {
@@ -107,11 +110,6 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   CreateStatusBar();
   BindCommands();
   BindHooks();
-  connect(fCanvas, &TCanvasWidget::ContextRequested, this, [this](TControl* hit, QPoint global) {
-    TCustomDevice* popup = nullptr;
-    const std::string name = ContextMenuNameFor(hit, popup);
-    if (QMenu* menu = PrepareContextMenu(name, popup)) menu->popup(global);
-  });
   connect(fCanvas, &TCanvasWidget::Pressed, this, [this] { RefreshState(); });
   fClockWatch = new QTimer(this);
   fClockWatch->setInterval(100);
@@ -429,29 +427,19 @@ void TFormQEL::RefreshState() {
   Commands.SetEnabled("ActionToggleClock", inputs);
   Commands.SetEnabled("ActionDeleteINClamp", inputs);
   Commands.SetEnabled("ActionDeleteOUTClamp", k.OutputPanel->ClampCount() > 0);
-  Commands.SetAvailable("ActionCreateDevice", bool(InsertDevice));
-  Commands.SetAvailable("ActionDeleteDevice", bool(DeleteSelection));
-  Commands.SetAvailable("ActionCurrSendToBack", bool(SendToBack));
-  Commands.SetAvailable("ActionFind", bool(FindElement));
   UpdateSelectionCommands(Commands, k);
   UpdateModifiedCommands(Commands, k);
   Commands.SetEnabled("ActionSave", k.Modified);
   UpdateClockPictures();
   UpdateCaption();
   if (Window.ClockActive() && !fClockWatch->isActive()) fClockWatch->start();
-  fCanvas->LayOutArea();
+  // The canvas logic lays itself out after each change (and calls this in the middle of
+  // some): only the picture and the scroll bars follow here.
+  fCanvas->RequestRepaint();
 }
 
 void TFormQEL::ForgetCurrentElement() {
-  TGUIDeviceLst& k = *Window.Circuit;
-  if (SelectDevice) {
-    k.Previous = k.Current;
-    SelectDevice(nullptr);
-  } else if (k.Current) {
-    k.Previous = k.Current;
-    k.Current = nullptr;
-    k.DrawConnections();
-  }
+  Window.TCircuitWindow::ForgetCurrentElement();
   RefreshState();
 }
 

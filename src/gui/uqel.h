@@ -31,8 +31,9 @@ class TCustomDevice;
 class TFormQEL;
 
 // The circuit window with the hooks the core calls, answered by the main window: scrolling
-// to an edge, giving up the current element, command states after clamp and selection
-// changes, hiding the canvas during a load, "Save as".
+// to an edge, giving up the current element, command states after clamp, selection and
+// modified-mark changes, hiding the canvas during a load, "Save as", the canvas' context
+// menus and the keyboard focus.
 class TQtCircuitWindow : public TCircuitWindow {
  public:
   TQtCircuitWindow(TAppContext& ctx, TFormQEL& form) : TCircuitWindow(ctx), fForm(form) {}
@@ -42,9 +43,14 @@ class TQtCircuitWindow : public TCircuitWindow {
   void SelectionChanged() override;
   void SetCanvasVisible(bool visible) override;
   void SaveAs() override;
+  void ModifiedChanged() override;
+  void Popup(TPopupKind kind, TCustomDevice* subject) override;
+  void FocusMainWindow() override;
 
  private:
   TFormQEL& fForm;
+  // The element that was current at the last selection change (compared, never used).
+  const TCustomDevice* fLastCurrent = nullptr;
 };
 
 class TFormQEL : public QMainWindow {
@@ -84,14 +90,6 @@ class TFormQEL : public QMainWindow {
   bool PortIO = false;
   int HelpUses = 0;
 
-  // Operations of the canvas logic the window calls once they exist; until then the commands
-  // that need them stay disabled.
-  std::function<TCustomDevice*(int kind)> InsertDevice;
-  std::function<void()> DeleteSelection;
-  std::function<void(TCustomDevice*)> SelectDevice;
-  std::function<void()> FindElement;
-  std::function<void()> SendToBack;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +115,9 @@ class TFormQEL : public QMainWindow {
   void ShowAbout();
   void ShowHelp();
   void ShowElementContextMenu();
+  // A source that became current takes the keyboard in its hexadecimal entry (unless its
+  // decimal entry has it), once the canvas shows it.
+  void FocusSourceEntry(const TCustomDevice* source);
   void OpenCommand();
   // Saves the circuit; `ask` chooses a new name. Returns false when nothing was written.
   bool SaveCommand(bool ask);

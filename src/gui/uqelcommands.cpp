@@ -22,7 +22,11 @@
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/makro.h"
+#include "editor/canvas.h"
+#include "editor/canvasmouse.h"
 #include "editor/gatekind.h"
+#include "editor/insertdelete.h"
+#include "editor/selection.h"
 #include "editor/singleclamps.h"
 #include "elements/geber.h"
 #include "elements/pio.h"
@@ -34,6 +38,7 @@
 #include "gui/uqel.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
+#include "platform/stdctrls.h"
 
 namespace qel {
 
@@ -69,6 +74,23 @@ constexpr const char* NotYetAvailable[] = {
 // Entries that are not commands and wait for the same later work.
 constexpr const char* EntriesNotYetAvailable[] = {"Truthtable1", "Truthtable2", "popMakroOpen"};
 
+// The context menu of each kind the canvas logic asks for.
+const char* MenuOf(TPopupKind kind) {
+  switch (kind) {
+    case TPopupKind::ChangeKind:
+      return "popChangeKind";
+    case TPopupKind::Makro:
+      return "popMakro";
+    case TPopupKind::OutputClamp:
+      return "popOutClamps";
+    case TPopupKind::InputClamp:
+      return "popInClamps";
+    case TPopupKind::Element:
+      break;
+  }
+  return "popInsert";
+}
+
 TCustomDevice* ElementOf(TControl* hit, const TGUIDeviceLst& k) {
   for (TControl* c = hit; c; c = c->Parent())
     if (c->Parent() == k.Board && c->AsDevice() && c != k.LinePaintBox) return c->AsDevice();
@@ -100,12 +122,10 @@ void TFormQEL::BindCommands() {
   on("ActionSaveAnyway", [this] { SaveCommand(false); });
   on("ActionSaveAs", [this] { SaveCommand(true); });
   on("ActionExit", [this] { close(); });
-  on("ActionMarkAll", [this, &k] {
-    for (TCustomDevice* d : k.Items()) d->SetSelected(true);
-    UpdateSelectionCommands(Commands, k);
-  });
-  on("ActionToggleSnapGrid", [this] {
-    Commands.SetChecked("ActionToggleSnapGrid", !Commands.Checked("ActionToggleSnapGrid"));
+  on("ActionMarkAll", [&k] { SelectAll(k); });
+  on("ActionToggleSnapGrid", [this, &k] {
+    k.View.SnapGrid = !k.View.SnapGrid;
+    Commands.SetChecked("ActionToggleSnapGrid", k.View.SnapGrid);
   });
   on("ActionTogglePfostenVisible", [&k] { ToggleSingleClamps(k); });
   on("ActionToggleToolBar", [this] {
@@ -128,10 +148,8 @@ void TFormQEL::BindCommands() {
     Commands.SetChecked("ActionToggleStatusBar", show);
   });
   on("ActionToggleUseColoredConns", [this, &k] {
-    Commands.SetChecked("ActionToggleUseColoredConns",
-                        !Commands.Checked("ActionToggleUseColoredConns"));
-    k.DrawConnections();
-    fCanvas->RequestRepaint();
+    SetColoredConnections(k, !k.View.ColoredConnections);
+    Commands.SetChecked("ActionToggleUseColoredConns", k.View.ColoredConnections);
   });
   on("ActionToggleWideMakroLabels", [this, &k] {
     TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
@@ -139,22 +157,22 @@ void TFormQEL::BindCommands() {
     m->SetWideLabels(!m->WideLabels);
     Commands.SetChecked("ActionToggleWideMakroLabels", m->WideLabels);
     k.SetModified();
+    k.UpdateScrollRange();
     k.DrawConnections();
-    fCanvas->LayOutArea();
   });
-  on("ActionToggleClampColors", [this] {
+  on("ActionToggleClampColors", [this, &k] {
     TRenderOptions& o = fCanvas->Options();
     o.BlueHighClamps = !o.BlueHighClamps;
     Commands.SetChecked("ActionToggleClampColors", o.BlueHighClamps);
-    fCanvas->RequestRepaint();
+    RepaintAll(k);
   });
   on("ActionBKGWhite", [this] { ApplyBackground(0); });
   on("ActionBKGgray", [this] { ApplyBackground(1); });
   on("ActionBKGblack", [this] { ApplyBackground(2); });
-  on("ActionUp", [this] { fCanvas->ScrollBy(0, -32); });
-  on("ActionDown", [this] { fCanvas->ScrollBy(0, 32); });
-  on("ActionLeft", [this] { fCanvas->ScrollBy(-32, 0); });
-  on("ActionRight", [this] { fCanvas->ScrollBy(32, 0); });
+  on("ActionUp", [&k] { ScrollStep(k, 0, -1); });
+  on("ActionDown", [&k] { ScrollStep(k, 0, 1); });
+  on("ActionLeft", [&k] { ScrollStep(k, -1, 0); });
+  on("ActionRight", [&k] { ScrollStep(k, 1, 0); });
   // The clock commands manage the clock themselves (starting it must not stop it first).
   Commands.SetHandler("ActionToggleClock", [this] {
     Window.Clock->Toggle();
@@ -169,20 +187,10 @@ void TFormQEL::BindCommands() {
   on("ActionDeleteINClamp", [&in] { in.DeleteClamp(true); });
   on("ActionCreateOUTClamp", [&in] { in.AddClamp(false); });
   on("ActionDeleteOUTClamp", [&in] { in.DeleteClamp(false); });
-  on("ActionCreateDevice", [this, &k] {
-    if (!InsertDevice) return;
-    const int kind = k.Current ? k.Current->Kind : 0;
-    InsertDevice((kind <= 4 || (kind >= 6 && kind <= 14)) ? kind : 0);
-  });
-  on("ActionDeleteDevice", [this] {
-    if (DeleteSelection) DeleteSelection();
-  });
-  on("ActionCurrSendToBack", [this] {
-    if (SendToBack) SendToBack();
-  });
-  on("ActionFind", [this] {
-    if (FindElement) FindElement();
-  });
+  on("ActionCreateDevice", [&k] { InsertDevice(k, InsertKindOfCurrent(k)); });
+  on("ActionDeleteDevice", [&k] { SubmitDeleteSelection(k); });
+  on("ActionCurrSendToBack", [&k] { SendToBackground(k); });
+  on("ActionFind", [&k] { FindElementCommand(k); });
   on("ActionShowContextMenu", [this] { ShowElementContextMenu(); });
   on("ActionSetINPUT", [&in] { in.SetInput(); });
   on("ActionSetIdleINPUT", [&in] { in.SetIdleInput(); });
@@ -200,10 +208,42 @@ void TFormQEL::BindCommands() {
 }
 
 void TFormQEL::BindHooks() {
-  // The commands that need the canvas operations stay disabled until those are given.
-  for (const char* name :
-       {"ActionCreateDevice", "ActionDeleteDevice", "ActionCurrSendToBack", "ActionFind"})
-    Commands.SetAvailable(name, false);
+  // The view toggles start from the canvas logic's options.
+  const TViewOptions& view = Window.Circuit->View;
+  Commands.SetChecked("ActionToggleSnapGrid", view.SnapGrid);
+  Commands.SetChecked("ActionToggleUseColoredConns", view.ColoredConnections);
+}
+
+void TQtCircuitWindow::ModifiedChanged() {
+  TCircuitWindow::ModifiedChanged();
+  if (fForm.fCanvas) fForm.RefreshState();
+}
+
+void TQtCircuitWindow::Popup(TPopupKind kind, TCustomDevice* subject) {
+  if (!fForm.fCanvas) return;
+  // Opened at the press that asked for it (the pointer may have moved on meanwhile).
+  const QPoint at = fForm.fCanvas->LastPressGlobal();
+  if (QMenu* menu = fForm.PrepareContextMenu(MenuOf(kind), subject))
+    menu->popup(at.isNull() ? QCursor::pos() : at);
+}
+
+void TQtCircuitWindow::FocusMainWindow() {
+  if (fForm.fCanvas && !fForm.fCanvas->hasFocus()) fForm.fCanvas->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormQEL::FocusSourceEntry(const TCustomDevice* source) {
+  if (source->Kind != dkSource) return;
+  // The element is compared with the current one before it is used: it may have gone by then.
+  QTimer::singleShot(0, fCanvas, [this, source] {
+    TGUIDeviceLst& k = *Window.Circuit;
+    if (!k.Current || k.Current != source || !k.Current->IsMakro() ||
+        !k.Current->AsMakro()->IsGeber())
+      return;
+    auto* g = static_cast<TGeber*>(k.Current);
+    QWidget* dec = fCanvas->OverlayOf(g->DecEntry);
+    if (dec && dec->hasFocus()) return;
+    fCanvas->FocusOverlay(g->HexEntry);
+  });
 }
 
 void TFormQEL::RunEntry(const std::string& name) {
@@ -212,8 +252,7 @@ void TFormQEL::RunEntry(const std::string& name) {
   if (fPopupComponent && k.IndexOf(fPopupComponent) < 0) fPopupComponent = nullptr;
   auto number = [&name](std::size_t prefix) { return std::atoi(name.c_str() + prefix); };
   if (name.rfind("Ins", 0) == 0 && name != "InsType1") {
-    Window.StopClock();
-    if (InsertDevice) InsertDevice(number(3));
+    InsertDevice(k, static_cast<std::uint8_t>(number(3)));
   } else if (name.rfind("Kind", 0) == 0) {
     Window.StopClock();
     ChangeGateKinds(k, static_cast<std::uint8_t>(number(4)));
@@ -301,10 +340,7 @@ std::string TFormQEL::ContextMenuNameFor(TControl* hit, TCustomDevice*& popup) c
   TCustomDevice* e = ElementOf(hit, k);
   if (!e) return "popInsert";
   popup = e;
-  if (e->IsGate()) return "popChangeKind";
-  TMAKRO* m = e->AsMakro();
-  if (m && (m->IsGeber() || m->IsSingle())) return "popInsert";
-  return "popMakro";
+  return MenuOf(PopupKindOf(*e));
 }
 
 QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup) {
@@ -333,9 +369,6 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
     offer("Ins13", o.PortElements);
     offer("Ins14", o.PortElements);
     if (o.SingleClampEntries) UpdateSelectionCommands(Commands, k);
-    for (int kind = 0; kind <= 14; ++kind)
-      for (QAction* a : menu->actions())
-        if (a->objectName() == QString("Ins%1").arg(kind)) a->setEnabled(bool(InsertDevice));
   } else if (name == "popChangeKind") {
     offer("ActionCurrSendToBack", k.Current && popup);
   } else if (name == "popMakro") {
@@ -356,27 +389,20 @@ void TFormQEL::ShowElementContextMenu() {
   if (!e) return;
   TCustomDevice* popup = nullptr;
   const std::string name = ContextMenuNameFor(e, popup);
-  const QPoint scroll = fCanvas->ScrollPosition();
-  const int panel = k.InputPanel->Visible ? k.InputPanel->Width : 0;
-  const QPoint local(panel + e->Left - scroll.x() + 48, e->Top - scroll.y() + 48);
+  // The board lies shifted by the input panel and the scroll position already.
+  const QPoint local(k.Board->Left + e->Left + 48, k.Board->Top + e->Top + 48);
   if (QMenu* menu = PrepareContextMenu(name, popup))
     menu->popup(fCanvas->viewport()->mapToGlobal(local));
 }
 
 void TFormQEL::ApplyBackground(int scheme) {
   TGUIDeviceLst& k = *Window.Circuit;
-  const TColor colour = scheme == 0 ? clWhite : (scheme == 1 ? clBtnFace : clBlack);
-  k.Board->Color = colour;
-  k.InputPanel->Color = colour;
-  k.OutputPanel->Color = colour;
-  Window.Area.Color = colour;
+  ApplyScheme(k, static_cast<TBackgroundScheme>(scheme));
   for (TClampPanel* p : {k.InputPanel, k.OutputPanel})
     if (p->PanelCaption) p->PanelCaption->FontColor = scheme == 2 ? clWhite : clWindowText;
   Commands.SetChecked("ActionBKGWhite", scheme == 0);
   Commands.SetChecked("ActionBKGgray", scheme == 1);
   Commands.SetChecked("ActionBKGblack", scheme == 2);
-  k.DrawConnections();
-  fCanvas->RequestRepaint();
 }
 
 void TFormQEL::ShowAbout() {

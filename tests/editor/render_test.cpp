@@ -83,25 +83,21 @@ TEST(Render, ClampColoursFollowLevelSchemeAndDropTarget) {
   }
 }
 
-TEST(Render, ElementColoursFollowTheSelection) {
+TEST(Render, PlainElementColoursFollowTheClass) {
+  // Without the window's rule (DeviceColor, tested with the canvas) elements show by class.
   TSession s;
   TGUIDeviceLst& k = s.Circuit();
   TNOR* a = s.Gate(dkNor, 9, 9);
-  TNOR* b = s.Gate(dkAnd, 89, 9);
   auto* source = CreateSpecialElement(dkSource, k.Board, k, k.NextId());
   k.Add(source);
   auto* single = new TSingle(k.Board, s.Ctx, k.NextId(), &k);
   k.Add(single);
-  EXPECT_EQ(ShownDeviceColor(k, nullptr), 0xF3F3F3u);
-  EXPECT_EQ(ShownDeviceColor(k, a), 0xF3F3F3u);
-  EXPECT_EQ(ShownDeviceColor(k, source), 0xE9F3E9u);  // red 233, green 243, blue 233
-  EXPECT_EQ(ShownDeviceColor(k, single), 0xF3F3F3u);
-  k.Current = a;
-  EXPECT_EQ(ShownDeviceColor(k, a), 0xDEDEDEu);
-  b->Selected = true;
-  EXPECT_EQ(ShownDeviceColor(k, b), 0x808080u);
-  a->Selected = true;
-  EXPECT_EQ(ShownDeviceColor(k, a), 0x484848u);
+  EXPECT_EQ(PlainDeviceColor(nullptr), 0xF3F3F3u);
+  EXPECT_EQ(PlainDeviceColor(a), 0xF3F3F3u);
+  EXPECT_EQ(PlainDeviceColor(source), 0xE9F3E9u);  // red 233, green 243, blue 233
+  EXPECT_EQ(PlainDeviceColor(single), 0xF3F3F3u);
+  k.Current = a;  // the selection is not looked at
+  EXPECT_EQ(PlainDeviceColor(a), 0xF3F3F3u);
 }
 
 int CountPrefix(const std::vector<std::string>& calls, const std::string& prefix) {
@@ -178,6 +174,48 @@ TEST(Render, BackgroundTextStandsAtItsPosition) {
       if (call.rfind("Text", 0) == 0) texts.push_back(call);
     EXPECT_EQ(texts, c.Texts) << c.Pos;
   }
+}
+
+TEST(Render, TheStartHintShowsOnTheEmptyCanvasUntilAnElementIsDrawn) {
+  TSession s;
+  TGUIDeviceLst& k = s.Circuit();
+  TControl box(nullptr, TControlKind::PaintBox);
+  box.SetBounds(0, 0, 600, 400);
+  k.StartHint = "hint";
+  k.StartHintActive = true;
+  auto texts = [&] {
+    TRecordingPainter p;
+    PaintBackgroundText(p, k, &box);
+    std::vector<std::string> out;
+    for (const std::string& call : p.Calls)
+      if (call.rfind("Text", 0) == 0) out.push_back(call);
+    return out;
+  };
+  auto hint = [](int o) {
+    const std::string at = "Text " + std::to_string(o + 365) + ",";
+    return std::vector<std::string>{at + "4 ^",  at + "14 ^",
+                                    at + "24 ^", at + "34 ^",
+                                    at + "44 ^", "Text " + std::to_string(o + 4) + ",54 hint"};
+  };
+  // With the input panel shown the hint starts at the board's edge; with it hidden, right of
+  // where the splitter would be, so that it keeps its place on the screen.
+  k.LeftSplitter->Visible = true;
+  EXPECT_EQ(texts(), hint(0));
+  k.LeftSplitter->Visible = false;
+  k.LeftSplitter->SetBounds(30, 0, 2, 400);
+  EXPECT_EQ(texts(), hint(32));
+  // A background text takes its place.
+  k.BackgroundText = {"ab"};
+  EXPECT_EQ(texts(), std::vector<std::string>{"Text 4,4 ab"});
+  k.BackgroundText.clear();
+  // Once an element is drawn the hint is gone for good.
+  s.Gate(dkNor, 9, 9);
+  k.DrawConnections();
+  EXPECT_FALSE(k.StartHintActive);
+  EXPECT_TRUE(texts().empty());
+  k.Clear();
+  k.DrawConnections();
+  EXPECT_TRUE(texts().empty());
 }
 
 }  // namespace

@@ -396,12 +396,13 @@ class GuiTest : public QObject {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(61, 200));
-    QCOMPARE(k.InputPanel->Width, 61);
-    QCOMPARE(k.InputPanel->Clamp(0)->Width, 61);  // the clamps follow the panel
-    QCOMPARE(k.Board->Left, 63);
+    // The panel grows by what the mouse moved from its grab point.
+    QCOMPARE(k.InputPanel->Width, 60);
+    QCOMPARE(k.InputPanel->Clamp(0)->Width, 60);  // the clamps follow the panel
+    QCOMPARE(k.Board->Left, 62);
     QVERIFY(k.Modified);
-    // A panel never shrinks below 17 pixels.
-    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(62, 200));
+    // A panel never shrinks below 17 pixels; a release without a move counts where it is.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(61, 200));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, 200));
     QCOMPARE(k.InputPanel->Width, 17);
   }
