@@ -3,6 +3,8 @@
 // canvas logic, hooks back into the window, and the picture painted from the result.
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -10,10 +12,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "core/clamp.h"
 #include "core/clamppanel.h"
+#include "core/clock.h"
 #include "core/engine.h"
 #include "core/nor.h"
 #include "editor/insertdelete.h"
@@ -350,6 +355,50 @@ class CanvasTest : public QObject {
     QTest::keyClick(hex, Qt::Key_Backspace);
     QTest::keyClicks(hex, "5");
     QCOMPARE(source->OutputPanel().ReadValue(), 5);
+  }
+
+  void TheClockButtonRunsSingleOnItsRightButtonAndOffersTheSpeedsOnItsArrow() {
+    TFormQEL form;
+    TNOR* g = LoneGateWindow(form);
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    g->In0->Source = k.InputPanel->Clamp(0);
+    Recalculate(k);
+    auto* button = qobject_cast<QToolButton*>(
+        form.ToolBarRow(0)->widgetForAction(form.Action("ActionToggleClock")));
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    // The arrow offers the clock menu: Single and the seven speeds, one of them checked.
+    QCOMPARE(button->menu(), form.ContextMenuOf("popClock"));
+    QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+    // The right button starts a Single run: x0 goes high and back, then the clock stops. (The
+    // window system turns a right press into a context-menu event; QTest's press does not.)
+    auto rightPress = [button] {
+      QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          button->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(button, &e);
+    };
+    rightPress();
+    QVERIFY(form.Window.ClockActive());
+    QCOMPARE(form.Window.Clock->Picture, TClock::PictureSingleRun);
+    bool sawHigh = false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && (form.Window.ClockActive() || !sawHigh)) {
+      QTest::qWait(5);
+      sawHigh = sawHigh || k.InputPanel->Clamp(0)->Value == HIGH;
+    }
+    QVERIFY(sawHigh);
+    QVERIFY(!form.Window.ClockActive());
+    QCOMPARE(k.InputPanel->Clamp(0)->Value, LOW);
+    // A speed from the menu starts a continuous run; the right button stops it.
+    for (QAction* a : form.ContextMenuOf("popClock")->actions())
+      if (a->objectName() == "Clock3") a->trigger();
+    QVERIFY(form.Window.ClockActive());
+    QCOMPARE(k.ClockSpeed, 3);
+    QTRY_VERIFY(form.Action("ActionToggleClock")->isChecked());
+    rightPress();
+    QVERIFY(!form.Window.ClockActive());
+    QCOMPARE(k.ClockSpeed, 0);
   }
 };
 
