@@ -82,7 +82,10 @@ void BM_RepaintVisibleCanvas10k(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintVisibleCanvas10k)->Unit(benchmark::kMillisecond);
 
-void BM_MoveElementWithRepaint10k(benchmark::State& state) {
+// `repaint`: 1 paints the visible canvas after each event, as the screen does; 0 measures
+// the event alone (moving, snapping, redrawing the connections).
+void BM_MoveElement10k(benchmark::State& state) {
+  const bool repaint = state.range(0) != 0;
   TBenchWindow w;
   TGUIDeviceLst& k = *w.Form.Window.Circuit;
   TCanvasWidget& canvas = *w.Form.Canvas();
@@ -108,6 +111,7 @@ void BM_MoveElementWithRepaint10k(benchmark::State& state) {
     // Back and forth by one grid step, so that every event moves the element.
     const QPointF to = at + QPointF((++step % 2) * 8, 0);
     send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    if (!repaint) continue;
     QPainter p(&image);
     canvas.PaintArea(p, QRect(QPoint(0, 0), size));
     p.end();
@@ -116,7 +120,7 @@ void BM_MoveElementWithRepaint10k(benchmark::State& state) {
   send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   state.counters["segments"] = static_cast<double>(k.LineCache.size());
 }
-BENCHMARK(BM_MoveElementWithRepaint10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveElement10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
