@@ -24,6 +24,7 @@
 #include "editor/insertdelete.h"
 #include "editor/selection.h"
 #include "elements/geber.h"
+#include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/uqel.h"
 #include "platform/stdctrls.h"
@@ -355,6 +356,28 @@ class CanvasTest : public QObject {
     QTest::keyClick(hex, Qt::Key_Backspace);
     QTest::keyClicks(hex, "5");
     QCOMPARE(source->OutputPanel().ReadValue(), 5);
+  }
+
+  void DoubleClickingAMacroElementOpensItsFileInAWindowOfItsOwn() {
+    TFormQEL form;
+    form.resize(800, 600);
+    form.show();
+    QVERIFY(form.LoadStartFile(Sample("adder4.qel").toStdString()));
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    TCustomDevice* m = k.Item(0);
+    QVERIFY(m->IsMakro() && m->AsMakro()->IsPlainMakro());
+    // Another instance "shows" every file: nothing is started, the file is recorded.
+    QStringList opened;
+    form.Window.Files->ShowWindowWithFile = [&opened](const std::string& file) {
+      opened << QString::fromStdString(file);
+      return true;
+    };
+    // On the element's body, below its clamps' columns.
+    const QPoint body(k.Board->Left + m->Left + m->Width / 2, k.Board->Top + m->Top + 6);
+    QTest::mouseDClick(form.Canvas()->viewport(), Qt::LeftButton, {}, body);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].endsWith("fulladder.qel"));
+    QVERIFY(k.Current == m);
   }
 
   void TheClockButtonRunsSingleOnItsRightButtonAndOffersTheSpeedsOnItsArrow() {
