@@ -268,6 +268,16 @@ class CanvasTest : public QObject {
       menu->hide();
       QTest::mouseRelease(view, Qt::RightButton, {}, c.At);
     }
+    // The context-menu key opens the current element's menu; with none current, nothing.
+    QVERIFY(k.Current == g);
+    form.Action("ActionShowContextMenu")->trigger();
+    QTRY_VERIFY(form.ContextMenuOf("popChangeKind")->isVisible());
+    form.ContextMenuOf("popChangeKind")->hide();
+    QTest::mouseClick(form.StatusLabel(3), Qt::LeftButton);  // gives up the current element
+    QVERIFY(k.Current == nullptr && k.Previous == g);
+    form.Action("ActionShowContextMenu")->trigger();
+    QTest::qWait(20);
+    QVERIFY(!form.ContextMenuOf("popChangeKind")->isVisible());
   }
 
   void EveryKindOfTheInsertMenuIsInserted() {
