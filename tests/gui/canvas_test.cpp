@@ -247,6 +247,36 @@ class CanvasTest : public QObject {
     QCOMPARE(k.LineCache.size(), lines);
   }
 
+  void DeletingTheElementUnderTheMouseWhileItIsDraggedEndsTheDrag() {
+    TFormQEL form;
+    TNOR* g = LoneGateWindow(form);
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    QWidget* view = form.Canvas()->viewport();
+    const QPoint grab(k.Board->Left + g->Left + 24, k.Board->Top + g->Top + 12);
+    QTest::mousePress(view, Qt::LeftButton, {}, grab);
+    DragTo(view, grab + QPoint(16, 0));
+    QCOMPARE(g->Left, 97);
+    form.Action("ActionDeleteDevice")->trigger();
+    QTRY_COMPARE(k.Count(), 0);
+    // The moves and the release that follow reach nothing that was freed.
+    DragTo(view, grab + QPoint(40, 8));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, grab + QPoint(40, 8));
+    QVERIFY(!k.ElementDrag);
+    // And a connection dragged from a gate that goes meanwhile leaves no rubber band.
+    g = static_cast<TNOR*>(InsertDevice(k, dkNor));
+    const QPoint out = CentreOf(g->Out);
+    QTest::mousePress(view, Qt::LeftButton, {}, out);
+    DragTo(view, out + QPoint(30, 30));
+    QVERIFY(k.DraggedClamp() == g->Out);
+    form.Action("ActionDeleteDevice")->trigger();
+    QTRY_COMPARE(k.Count(), 0);
+    QVERIFY(k.DraggedClamp() == nullptr);
+    Picture(form);  // paints without the freed clamp
+    DragTo(view, out + QPoint(60, 60));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, out + QPoint(60, 60));
+    QVERIFY(!k.ConnectionDragActive);
+  }
+
   void RightPressesOpenTheMenuOfWhatIsUnderTheMouse() {
     TFormQEL form;
     TNOR* g = LoneGateWindow(form);
