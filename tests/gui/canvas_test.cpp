@@ -46,6 +46,11 @@ QPoint CentreOf(const TControl* c) {
   return {x, y};
 }
 
+// A point on a gate's body, clear of its clamps, in viewport coordinates.
+QPoint BodyOf(const TGUIDeviceLst& k, const TCustomDevice* g) {
+  return {k.Board->Left + g->Left + 24, k.Board->Top + g->Top + 12};
+}
+
 // A move with the left button held (QTest's own move carries no buttons on every version).
 void DragTo(QWidget* view, QPoint to, Qt::MouseButtons buttons = Qt::LeftButton,
             Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -195,7 +200,7 @@ class CanvasTest : public QObject {
     TGUIDeviceLst& k = *form.Window.Circuit;
     QWidget* view = form.Canvas()->viewport();
     // Grab the gate by its body (not a clamp) and move it by (13, 2).
-    const QPoint grab(k.Board->Left + g->Left + 24, k.Board->Top + g->Top + 12);
+    const QPoint grab = BodyOf(k, g);
     QTest::mousePress(view, Qt::LeftButton, {}, grab);
     QVERIFY(k.Current == g);
     DragTo(view, grab + QPoint(13, 2));
@@ -206,13 +211,13 @@ class CanvasTest : public QObject {
     // Without the snap grid a move goes pixel by pixel, and never past the left edge.
     form.Action("ActionToggleSnapGrid")->trigger();
     QVERIFY(!form.Action("ActionToggleSnapGrid")->isChecked());
-    const QPoint grab2(k.Board->Left + g->Left + 24, k.Board->Top + g->Top + 12);
+    const QPoint grab2 = BodyOf(k, g);
     QTest::mousePress(view, Qt::LeftButton, {}, grab2);
     DragTo(view, grab2 + QPoint(3, 5));
     QTest::mouseRelease(view, Qt::LeftButton, {}, grab2 + QPoint(3, 5));
     QCOMPARE(g->Left, 100);
     QCOMPARE(g->Top, 46);
-    const QPoint grab3(k.Board->Left + g->Left + 24, k.Board->Top + g->Top + 12);
+    const QPoint grab3 = BodyOf(k, g);
     QTest::mousePress(view, Qt::LeftButton, {}, grab3);
     DragTo(view, grab3 - QPoint(300, 0));
     QTest::mouseRelease(view, Qt::LeftButton, {}, grab3 - QPoint(300, 0));
@@ -252,7 +257,7 @@ class CanvasTest : public QObject {
     TNOR* g = LoneGateWindow(form);
     TGUIDeviceLst& k = *form.Window.Circuit;
     QWidget* view = form.Canvas()->viewport();
-    const QPoint grab(k.Board->Left + g->Left + 24, k.Board->Top + g->Top + 12);
+    const QPoint grab = BodyOf(k, g);
     QTest::mousePress(view, Qt::LeftButton, {}, grab);
     DragTo(view, grab + QPoint(16, 0));
     QCOMPARE(g->Left, 97);
@@ -286,7 +291,7 @@ class CanvasTest : public QObject {
       QPoint At;
       const char* Menu;
     } cases[] = {
-        {QPoint(k.Board->Left + g->Left + 24, k.Board->Top + g->Top + 12), "popChangeKind"},
+        {BodyOf(k, g), "popChangeKind"},
         {QPoint(k.Board->Left + 400, 400), "popInsert"},
         {QPoint(k.InputPanel->Left + 5, view->height() - 10), "popInClamps"},
         {QPoint(k.OutputPanel->Left + 5, view->height() - 10), "popOutClamps"},
@@ -374,7 +379,7 @@ class CanvasTest : public QObject {
     SelectById(k, g->Id);
     QCOMPARE(form.Canvas()->horizontalScrollBar()->value(), k.ScrollX);
     QCOMPARE(form.Canvas()->verticalScrollBar()->value(), k.ScrollY);
-    const QPoint body(k.Board->Left + g->Left + 24, k.Board->Top + g->Top + 12);
+    const QPoint body = BodyOf(k, g);
     QVERIFY(view->rect().contains(body));
   }
 
