@@ -1,6 +1,7 @@
 #include "editor/circuitwindow.h"
 
 #include "core/appcontext.h"
+#include "core/makro.h"
 #include "editor/canvas.h"
 #include "editor/insertdelete.h"
 #include "editor/selection.h"
@@ -36,6 +37,17 @@ void TCircuitWindow::ScrollToEdge(bool right) {
   if (!Circuit) return;
   Circuit->UpdateScrollRange();
   SetScrollPos(*Circuit, right ? MaxScrollX(*Circuit) : 0, Circuit->ScrollY);
+}
+
+void TCircuitWindow::OpenInNewWindow(const std::string& fileName) {
+  if (!Files) return;
+  // The click made the element current: its file is found as the element found it (the
+  // name stored may be relative to another folder).
+  const TCustomDevice* d = Circuit ? Circuit->Current : nullptr;
+  if (d && d->IsMakro() && static_cast<const TMAKRO*>(d)->FileName == fileName)
+    Files->OpenMakroFile(*static_cast<const TMAKRO*>(d));
+  else
+    Files->OpenInNewWindow(fileName);
 }
 
 void TCircuitWindow::SetCanvasSize(int width, int height) {

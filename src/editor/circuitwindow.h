@@ -41,6 +41,8 @@ class TCircuitWindow : public TWindowHooks {
   // A click on a clamp panel or the tool bar: the current element becomes the previous one.
   void ForgetCurrentElement() override;
   void ScrollToEdge(bool right) override;
+  // A double-click on a plain macro element: its file in a window of its own.
+  void OpenInNewWindow(const std::string& fileName) override;
 
   // The circuit area got a new size (the window was resized): the layout and the scroll
   // range follow.

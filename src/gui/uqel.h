@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/appcontext.h"
 #include "editor/circuitwindow.h"
 #include "editor/commands.h"
 #include "gui/qthost.h"
+#include "statustable/truthtablewindow.h"
 
 class QAction;
 class QLabel;
@@ -41,7 +43,7 @@ class TQtCircuitWindow : public TCircuitWindow {
   void ClampsChanged() override;
   void SelectionChanged() override;
   void SetCanvasVisible(bool visible) override;
-  void SaveAs() override;
+  void FileLoaded(const std::string& fileName) override;
 
  private:
   TFormQEL& fForm;
@@ -54,11 +56,11 @@ class TFormQEL : public QMainWindow {
   explicit TFormQEL(QWidget* parent = nullptr);
   ~TFormQEL() override;
 
-  // Loads the file named on the command line: FILE, or FILE.qel when FILE does not exist and
-  // has no extension. Returns false (after telling the user) when it cannot be read.
+  // Loads the file named on the command line at once: FILE, or FILE.qel when FILE does not
+  // exist and has no extension. False when nothing was read (status field 0 or a box says why).
   bool LoadStartFile(const std::string& arg);
-  // Reads `file` into the shown circuit (the window's plain load).
-  bool OpenFile(const std::string& file);
+  // The program became the active application: files changed outside, "Paste".
+  void ApplicationActivated();
   // Brings commands, caption, clock pictures and the canvas up to the circuit's state.
   void RefreshState();
 
@@ -80,6 +82,10 @@ class TFormQEL : public QMainWindow {
   TAppContext Ctx;
   TQtCircuitWindow Window;
   TCommands Commands;
+  // The status table window's logic; one for the life of the window.
+  std::unique_ptr<TFormTruthTable> TruthTable;
+  // The program's arguments after its name, applied when the window is first shown.
+  std::vector<std::string> StartArguments;
   // Port I/O works (the parallel-port entries of the insert menu are offered).
   bool PortIO = false;
   int HelpUses = 0;
@@ -94,6 +100,7 @@ class TFormQEL : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -117,11 +124,13 @@ class TFormQEL : public QMainWindow {
   void ShowAbout();
   void ShowHelp();
   void ShowElementContextMenu();
-  void OpenCommand();
-  // Saves the circuit; `ask` chooses a new name. Returns false when nothing was written.
-  bool SaveCommand(bool ask);
-  // Asks to save a modified circuit; false when the user cancels.
-  bool ConfirmDiscard();
+  // The File and Edit commands and the status table (ufilecommands.cpp).
+  void BindFileCommands();
+  void RefreshFileCommands();
+  // Runs the menu entries of the file commands and the status table; false for others.
+  bool RunFileEntry(const std::string& name);
+  void ShowStatusTable(TCustomDevice* element, bool ofCircuit);
+  // The caption from the file commands (which own it).
   void UpdateCaption();
   void UpdateClockPictures();
   void ForgetCurrentElement();
@@ -140,6 +149,11 @@ class TFormQEL : public QMainWindow {
   TCustomDevice* fPopupComponent = nullptr;
   bool fToolBarCaptions = true;
   QTimer* fClockWatch = nullptr;
+  bool fFirstShow = true;
+  // The file commands' caption changed inside RefreshState (no second refresh needed), or a
+  // refresh is posted already.
+  bool fCaptionFromRefresh = false;
+  bool fRefreshPosted = false;
 };
 
 }  // namespace qel
