@@ -17,13 +17,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
+#include "core/makro.h"
 #include "core/nor.h"
+#include "files/filecommands.h"
 #include "gui/truthtabledialog.h"
 #include "gui/uqel.h"
 
@@ -409,6 +413,27 @@ class FileTest : public QObject {
     QCOMPARE(form.Window.Circuit->InputPanel->ReadValue(), 0);
   }
 
+  void TheGateMenuEntryShowsTheGateTable() {
+    TFormQEL form;
+    form.show();
+    TNOR* gate = AndCircuit(form);
+    QMenu* menu = form.PrepareContextMenu("popChangeKind", gate);
+    QAction* entry = menu->findChild<QAction*>("Truthtable1");
+    QVERIFY(entry && entry->isEnabled());
+    TModalAnswers answers;
+    QString title;
+    answers.Then([&](QWidget* w) {
+      auto* dialog = qobject_cast<TTruthTableDialog*>(w);
+      if (!dialog) return false;
+      title = dialog->windowTitle();
+      dialog->close();
+      return true;
+    });
+    entry->trigger();
+    QVERIFY2(answers.Done(), answers.Report().constData());
+    QCOMPARE(title, QString(" Statustable AND"));
+  }
+
   void AStatusTableOfElevenInputsIsAskedFor() {
     TFormQEL form;
     form.show();
@@ -572,6 +597,51 @@ class FileTest : public QObject {
     QVERIFY(form.LoadStartFile(Sample("fulladder.qel").toStdString()));
     QVERIFY(k.Count() > 0);
     QVERIFY(form.windowTitle().endsWith("fulladder.qel"));
+  }
+
+  void FilesChangedOutsideAreOfferedOnActivation() {
+    QTemporaryDir dir;
+    const QString adder = dir.filePath("adder4.qel");
+    const QString macro = dir.filePath("fulladder.qel");
+    QVERIFY(QFile::copy(Sample("adder4.qel"), adder));
+    QVERIFY(QFile::copy(Sample("fulladder.qel"), macro));
+    TFormQEL form;
+    form.show();
+    QVERIFY(form.LoadStartFile(adder.toStdString()));
+    TModalAnswers answers;
+    form.ApplicationActivated();  // nothing changed: no question
+    QVERIFY(answers.Texts.isEmpty());
+    // The macro elements' file is changed by another program.
+    std::filesystem::last_write_time(
+        macro.toStdString(),
+        std::filesystem::last_write_time(macro.toStdString()) + std::chrono::seconds(30));
+    answers.Then(Click(QMessageBox::No, "fulladder.qel changed. Reload all?"));
+    form.ApplicationActivated();
+    QVERIFY2(answers.Done(), answers.Report().constData());
+    form.ApplicationActivated();  // answered once is enough
+    QCOMPARE(answers.Texts.size(), 1);
+    // The file goes away; a double click on a macro element says so.
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    TCustomDevice* element = k.Item(0);
+    QVERIFY(element->IsMakro());
+    k.Current = element;
+    QVERIFY(QFile::remove(macro));
+    answers.Then(Click(QMessageBox::Ok, "not found."));
+    form.Window.OpenInNewWindow(element->AsMakro()->FileName);
+    QVERIFY2(answers.Done(), answers.Report().constData());
+    QVERIFY(answers.Texts.back().contains("fulladder.qel"));
+  }
+
+  void AnEditorThatCannotRunIsReported() {
+    TFormQEL form;
+    form.show();
+    QVERIFY(form.LoadStartFile(Sample("halfadder.qel").toStdString()));
+    form.Window.Files->Editor = "/nonexistent/editor";
+    QVERIFY(form.Action("ActionShowFileSource")->isEnabled());
+    TModalAnswers answers;
+    answers.Then(Click(QMessageBox::Ok, "could not be executed"));
+    form.Action("ActionShowFileSource")->trigger();
+    QVERIFY2(answers.Done(), answers.Report().constData());
   }
 
   void AMissingStartFileIsReportedInTheStatusBar() {
