@@ -224,6 +224,27 @@ class FileTest : public QObject {
     QVERIFY(!recent->isEnabled());
   }
 
+  void NewAsksForAModifiedCircuitAndClearsIt() {
+    TFormQEL form;
+    form.show();
+    QVERIFY(form.LoadStartFile(Sample("halfadder.qel").toStdString()));
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    k.SetModified();
+    TModalAnswers answers;
+    answers.Then(Click(QMessageBox::Cancel, "Save modified File?"));
+    Key(form, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY2(answers.Done(), answers.Report().constData());
+    QTest::qWait(50);
+    QCOMPARE(k.Count(), 2);
+    answers.Then(Click(QMessageBox::No, "Save modified File?"));
+    Key(form, Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(k.Count(), 0);  // the clear is a deferred job
+    QVERIFY2(answers.Done(), answers.Report().constData());
+    QCOMPARE(form.windowTitle(), QString("qel"));
+    QVERIFY(!form.Action("ActionReLoad")->isEnabled());
+    QVERIFY(!form.Action("ActionSaveAs")->isEnabled());
+  }
+
   void SaveAsOntoAnExistingFileWritesOnlyOnYes() {
     QTemporaryDir dir;
     const QString target = dir.filePath("taken.qel");
