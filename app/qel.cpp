@@ -1,16 +1,18 @@
 // qel: the desktop program. Argument 1 names a circuit file to open, with or without its
-// extension. With QEL_SCREENSHOT=OUT.png in the environment the program loads the file,
-// settles, writes a picture of its main window to OUT.png and exits (0 when written).
+// extension; "/log" among the first three arguments writes the event log. With
+// QEL_SCREENSHOT=OUT.png in the environment the program loads the file, settles, writes a
+// picture of its main window to OUT.png and exits (0 when written).
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "editor/circuitwindow.h"
+#include "files/filecommands.h"
+#include "files/filetype.h"
 #include "gui/screenshot.h"
 #include "gui/uqel.h"
-#include "platform/paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,19 +22,16 @@ int main(int argc, char** argv) {
   const bool takePicture = screenshot && *screenshot;
 
   qel::TFormQEL form;
-  // "/log" among the first three arguments writes the event log beside the program.
-  for (int i = 1; i < argc && i <= 3; ++i)
-    if (std::string(argv[i]) == "/log")
-      form.Ctx.EnableLog(qel::WritableFolder() + form.Ctx.Consts.Product + ".log");
-  form.show();
-  if (argc > 1 && std::string(argv[1]) != "/log") {
-    if (takePicture) {
-      // A picture is taken unattended: a missing file is reported on standard error, not in
-      // a message box nobody can close.
-      form.Host.EchoErrorsOnly = true;
-    }
-    form.LoadStartFile(argv[1]);
+  const QStringList args = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < args.size(); ++i) form.StartArguments.push_back(args[i].toStdString());
+  if (takePicture) {
+    // A picture is taken unattended: problems go to standard error, not into message boxes
+    // nobody can close; and an unattended run leaves the desktop's file types alone.
+    form.Host.EchoErrorsOnly = true;
+  } else {
+    qel::RegisterFileType(form.Ctx, form.Window.Files->Executable);
   }
+  form.show();  // the first showing reads the command line
   if (takePicture) {
     const bool written = qel::SaveWindowPicture(form, QString::fromLocal8Bit(screenshot));
     if (!written) std::fprintf(stderr, "qel: cannot write %s\n", screenshot);

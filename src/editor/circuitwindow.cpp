@@ -41,11 +41,11 @@ void TCircuitWindow::ScrollToEdge(bool right) {
 
 void TCircuitWindow::OpenInNewWindow(const std::string& fileName) {
   if (!Files) return;
-  // The element double-clicked is the current one by now.
+  // The click made the element current: its file is found as the element found it (the
+  // name stored may be relative to another folder).
   const TCustomDevice* d = Circuit ? Circuit->Current : nullptr;
-  const TMAKRO* m = d && d->IsMakro() ? static_cast<const TMAKRO*>(d) : nullptr;
-  if (m && m->FileName == fileName)
-    Files->OpenMakroFile(*m);
+  if (d && d->IsMakro() && static_cast<const TMAKRO*>(d)->FileName == fileName)
+    Files->OpenMakroFile(*static_cast<const TMAKRO*>(d));
   else
     Files->OpenInNewWindow(fileName);
 }

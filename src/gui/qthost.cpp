@@ -1,11 +1,13 @@
 #include "gui/qthost.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -166,9 +168,20 @@ bool TQtHost::OpenFileDialog(TFileDialogSpec& spec) {
   dlg.setFileMode(QFileDialog::ExistingFile);
   if (!spec.DefaultExt.empty()) dlg.setDefaultSuffix(QString::fromStdString(spec.DefaultExt));
   if (!spec.FileName.empty()) dlg.selectFile(QString::fromStdString(spec.FileName));
+  QCheckBox* readOnly = nullptr;
+  if (spec.ShowReadOnly) {
+    // Platform dialogs have no place for a box of ours: Qt's own dialog has, below its
+    // file type row.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    readOnly = new QCheckBox(QObject::tr("Open read-only"), &dlg);
+    readOnly->setObjectName("ReadOnlyBox");
+    readOnly->setChecked(spec.ReadOnly);
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+      grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
+  }
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
   spec.FileName = dlg.selectedFiles().front().toStdString();
-  spec.ReadOnly = false;
+  spec.ReadOnly = readOnly && readOnly->isChecked();
   return true;
 }
 

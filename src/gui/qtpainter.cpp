@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPalette>
 
+#include "statustable/truthtablewindow.h"
+
 namespace qel {
 
 QColor ToQColor(TColor color) {
@@ -10,6 +12,10 @@ QColor ToQColor(TColor color) {
     switch (color) {
       case clBtnFace:
         return QColor(240, 240, 240);
+      case TFormTruthTable::WindowColor:
+        return QColor(255, 255, 255);
+      case TFormTruthTable::GrayTextColor:
+        return QColor(109, 109, 109);
       case clWindowText:
       default:
         return QColor(0, 0, 0);

@@ -26,8 +26,7 @@
 #include "elements/geber.h"
 #include "elements/pio.h"
 #include "elements/schieber.h"
-#include "files/loader.h"
-#include "files/saver.h"
+#include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
 #include "platform/fileio.h"
@@ -89,8 +88,6 @@ void TQtCircuitWindow::SetCanvasVisible(bool visible) {
   if (fForm.fCanvas) fForm.fCanvas->viewport()->setUpdatesEnabled(visible);
 }
 
-void TQtCircuitWindow::SaveAs() { fForm.SaveCommand(true); }
-
 TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx, *this) {
   setObjectName("FormQEL");
   QApplication::setApplicationName(QString::fromStdString(Ctx.Consts.Product));
@@ -110,6 +107,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   CreateStatusBar();
   BindCommands();
   BindHooks();
+  BindFileCommands();
   connect(fCanvas, &TCanvasWidget::Pressed, this, [this] { RefreshState(); });
   fClockWatch = new QTimer(this);
   fClockWatch->setInterval(100);
@@ -129,6 +127,8 @@ TFormQEL::~TFormQEL() {
   Window.StopClock();
   Host.OnInvalidate = nullptr;
   Host.BeforeModal = nullptr;
+  Window.Files->CaptionChanged = nullptr;
+  Window.Files->BringToFront = nullptr;
   // The canvas' overlays point into the circuit: they go first.
   delete fCanvas;
   fCanvas = nullptr;
@@ -402,14 +402,9 @@ void TFormQEL::CreateStatusBar() {
 }
 
 void TFormQEL::UpdateCaption() {
-  const TGUIDeviceLst& k = *Window.Circuit;
-  QString caption = QString::fromStdString(Ctx.Consts.Product);
-  if (!k.WindowFileName.empty())
-    caption += " " + QString::fromStdString(Ctx.Consts.CaptionSeparator) + " " +
-               QString::fromStdString(ExtractFileName(k.WindowFileName));
-  if (k.ReadOnly) caption += QString::fromStdString(Ctx.Msgs.Get(12));
-  if (k.Modified) caption += QString::fromStdString(Ctx.Msgs.Get(13));
-  setWindowTitle(caption);
+  fCaptionFromRefresh = true;
+  Window.Files->UpdateCaption();
+  fCaptionFromRefresh = false;
 }
 
 void TFormQEL::UpdateClockPictures() {
@@ -429,7 +424,7 @@ void TFormQEL::RefreshState() {
   Commands.SetEnabled("ActionDeleteOUTClamp", k.OutputPanel->ClampCount() > 0);
   UpdateSelectionCommands(Commands, k);
   UpdateModifiedCommands(Commands, k);
-  Commands.SetEnabled("ActionSave", k.Modified);
+  RefreshFileCommands();
   UpdateClockPictures();
   UpdateCaption();
   if (Window.ClockActive() && !fClockWatch->isActive()) fClockWatch->start();
@@ -445,17 +440,23 @@ void TFormQEL::ForgetCurrentElement() {
 
 void TFormQEL::closeEvent(QCloseEvent* event) {
   Window.StopClock();
-  if (Ctx.fRunning || Ctx.Loading) {
-    // A settle or a load is letting events run: close once it has unwound.
+  auto retry = [this, event] {
     event->ignore();
     QTimer::singleShot(50, this, [this] { close(); });
-    return;
+  };
+  // A load lets events run: close once it has unwound.
+  if (Ctx.Loading) return retry();
+  switch (Window.Files->CloseQuery()) {
+    case TCloseAnswer::Close:
+      event->accept();
+      break;
+    case TCloseAnswer::Keep:
+      event->ignore();
+      break;
+    case TCloseAnswer::Wait:
+      retry();
+      break;
   }
-  if (!ConfirmDiscard()) {
-    event->ignore();
-    return;
-  }
-  event->accept();
 }
 
 bool TFormQEL::eventFilter(QObject* watched, QEvent* event) {

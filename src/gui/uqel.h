@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/appcontext.h"
 #include "editor/circuitwindow.h"
 #include "editor/commands.h"
 #include "gui/qthost.h"
+#include "statustable/truthtablewindow.h"
 
 class QAction;
 class QLabel;
@@ -42,10 +44,10 @@ class TQtCircuitWindow : public TCircuitWindow {
   void ClampsChanged() override;
   void SelectionChanged() override;
   void SetCanvasVisible(bool visible) override;
-  void SaveAs() override;
   void ModifiedChanged() override;
   void Popup(TPopupKind kind, TCustomDevice* subject) override;
   void FocusMainWindow() override;
+  void FileLoaded(const std::string& fileName) override;
 
  private:
   TFormQEL& fForm;
@@ -60,11 +62,11 @@ class TFormQEL : public QMainWindow {
   explicit TFormQEL(QWidget* parent = nullptr);
   ~TFormQEL() override;
 
-  // Loads the file named on the command line: FILE, or FILE.qel when FILE does not exist and
-  // has no extension. Returns false (after telling the user) when it cannot be read.
+  // Loads the file named on the command line at once: FILE, or FILE.qel when FILE does not
+  // exist and has no extension. False when nothing was read (status field 0 or a box says why).
   bool LoadStartFile(const std::string& arg);
-  // Reads `file` into the shown circuit (the window's plain load).
-  bool OpenFile(const std::string& file);
+  // The program became the active application: files changed outside, "Paste".
+  void ApplicationActivated();
   // Brings commands, caption, clock pictures and the canvas up to the circuit's state.
   void RefreshState();
 
@@ -86,12 +88,17 @@ class TFormQEL : public QMainWindow {
   TAppContext Ctx;
   TQtCircuitWindow Window;
   TCommands Commands;
+  // The status table window's logic; one for the life of the window.
+  std::unique_ptr<TFormTruthTable> TruthTable;
+  // The program's arguments after its name, applied when the window is first shown.
+  std::vector<std::string> StartArguments;
   // Port I/O works (the parallel-port entries of the insert menu are offered).
   bool PortIO = false;
   int HelpUses = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -118,11 +125,13 @@ class TFormQEL : public QMainWindow {
   // A source that became current takes the keyboard in its hexadecimal entry (unless its
   // decimal entry has it), once the canvas shows it.
   void FocusSourceEntry(const TCustomDevice* source);
-  void OpenCommand();
-  // Saves the circuit; `ask` chooses a new name. Returns false when nothing was written.
-  bool SaveCommand(bool ask);
-  // Asks to save a modified circuit; false when the user cancels.
-  bool ConfirmDiscard();
+  // The File and Edit commands and the status table (ufilecommands.cpp).
+  void BindFileCommands();
+  void RefreshFileCommands();
+  // Runs the menu entries of the file commands and the status table; false for others.
+  bool RunFileEntry(const std::string& name);
+  void ShowStatusTable(TCustomDevice* element, bool ofCircuit);
+  // The caption from the file commands (which own it).
   void UpdateCaption();
   void UpdateClockPictures();
   void ForgetCurrentElement();
@@ -141,6 +150,11 @@ class TFormQEL : public QMainWindow {
   TCustomDevice* fPopupComponent = nullptr;
   bool fToolBarCaptions = true;
   QTimer* fClockWatch = nullptr;
+  bool fFirstShow = true;
+  // The file commands' caption changed inside RefreshState (no second refresh needed), or a
+  // refresh is posted already.
+  bool fCaptionFromRefresh = false;
+  bool fRefreshPosted = false;
 };
 
 }  // namespace qel

@@ -31,8 +31,6 @@
 #include "elements/geber.h"
 #include "elements/pio.h"
 #include "elements/schieber.h"
-#include "files/loader.h"
-#include "files/saver.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
 #include "gui/uqel.h"
@@ -46,33 +44,10 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionNew",
-    "ActionReLoad",
-    "ActionShowFileSource",
-    "ActionOpenElementFrom",
-    "ActionShowFileInfo",
-    "ActionShowTruthTable",
-    "ActionShowTruthTableOfCurrent",
-    "ActionPrint",
-    "ActionShowOptions",
-    "ActionSaveINI",
-    "ActionNewAppWin",
-    "ActionCloseAll",
-    "ActionExitAll",
-    "ActionMiniAll",
-    "ActionRestAll",
-    "ActionUndo",
-    "ActionCut",
-    "ActionCopy",
-    "ActionPaste",
-    "ActionEditMainLabelText",
-    "ActionLoadMakro",
-    "ActionLoadLastMakro",
-    "ActionShowMakroSource",
-    "ActionShowProps",
+    "ActionShowFileInfo",      "ActionPrint",     "ActionShowOptions",   "ActionSaveINI",
+    "ActionCloseAll",          "ActionExitAll",   "ActionMiniAll",       "ActionRestAll",
+    "ActionEditMainLabelText", "ActionLoadMakro", "ActionLoadLastMakro", "ActionShowProps",
 };
-// Entries that are not commands and wait for the same later work.
-constexpr const char* EntriesNotYetAvailable[] = {"Truthtable1", "Truthtable2", "popMakroOpen"};
 
 // The context menu of each kind the canvas logic asks for.
 const char* MenuOf(TPopupKind kind) {
@@ -107,8 +82,6 @@ bool Within(TControl* hit, const TControl* ancestor) {
 
 void TFormQEL::BindCommands() {
   for (const char* name : NotYetAvailable) Commands.SetAvailable(name, false);
-  for (const char* name : EntriesNotYetAvailable)
-    for (QAction* a : fEntries[name]) a->setEnabled(false);
   TGUIDeviceLst& k = *Window.Circuit;
   TInputWords& in = *Window.Inputs;
   auto on = [this](const char* name, std::function<void()> f) {
@@ -117,10 +90,6 @@ void TFormQEL::BindCommands() {
       f();
     });
   };
-  on("ActionOpen", [this] { OpenCommand(); });
-  on("ActionSave", [this] { SaveCommand(false); });
-  on("ActionSaveAnyway", [this] { SaveCommand(false); });
-  on("ActionSaveAs", [this] { SaveCommand(true); });
   on("ActionExit", [this] { close(); });
   on("ActionMarkAll", [&k] { SelectAll(k); });
   on("ActionToggleSnapGrid", [this, &k] {
@@ -274,9 +243,7 @@ void TFormQEL::RunEntry(const std::string& name) {
       static_cast<TSchieber*>(fPopupComponent)->ChangeMemoryWidth();
   } else if (name == "ToggleLabels1") {
     TogglePortLabels(k, k.Current);
-  } else if (name.rfind("LastFile", 0) == 0) {
-    const auto i = static_cast<std::size_t>(number(8));
-    if (i < Window.RecentFiles.size() && ConfirmDiscard()) OpenFile(Window.RecentFiles[i]);
+  } else if (RunFileEntry(name)) {
   } else if (name.rfind("Define", 0) == 0) {
     Window.Inputs->DefinePredefined(number(6));
   } else if (name.rfind("Apply", 0) == 0) {
@@ -301,17 +268,6 @@ void TFormQEL::RebuildPredefined(QMenu* menu, bool define) {
       RefreshState();
     });
   }
-}
-
-void TFormQEL::RebuildRecentFiles() {
-  for (int i = 0; i < 4; ++i)
-    for (QAction* a : fEntries["LastFile" + std::to_string(i)]) {
-      const bool has = static_cast<std::size_t>(i) < Window.RecentFiles.size();
-      a->setVisible(has);
-      if (has)
-        a->setText(QString("&%1 ").arg(i + 1) +
-                   QString::fromStdString(Window.RecentFiles[static_cast<std::size_t>(i)]));
-    }
 }
 
 void TFormQEL::MenuOpening(const std::string& menu) {
@@ -417,96 +373,6 @@ void TFormQEL::ShowHelp() {
   ++HelpUses;
   const TGUIDeviceLst& k = *Window.Circuit;
   Host.ShowHelp(HelpPage(HelpUses, k.WindowFileName, k.Current != nullptr, Ctx.Msgs));
-}
-
-void TFormQEL::OpenCommand() {
-  if (!ConfirmDiscard()) return;
-  TFileDialogSpec spec;
-  spec.Title = Ctx.Msgs.Get(51);
-  spec.Filter = Ctx.Msgs.Get(52) + Ctx.Consts.FileExtension + "|*." + Ctx.Consts.FileExtension +
-                Ctx.Msgs.Get(53);
-  spec.DefaultExt = Ctx.Consts.FileExtension;
-  spec.InitialDir = Ctx.Settings.LastFolder;
-  Window.SetDialogOpen(true);
-  const bool chosen = Host.OpenFileDialog(spec);
-  Window.SetDialogOpen(false);
-  if (chosen) OpenFile(spec.FileName);
-}
-
-bool TFormQEL::OpenFile(const std::string& file) {
-  Window.StopClock();
-  if (Ctx.fRunning || Ctx.Loading) {
-    // A settle is letting events run: the load waits until it has finished.
-    QTimer::singleShot(20, this, [this, file] { OpenFile(file); });
-    return true;
-  }
-  TGUIDeviceLst& k = *Window.Circuit;
-  const bool ok = LoadFromFile(k, MakeLoadInfo(file, false, false, true, false));
-  if (ok) {
-    k.WindowFileName = file;
-    k.Modified = false;
-    Ctx.Settings.LastFolder = ExtractFilePath(file);
-    // The load settled while the file was being read, with the status bar quiet: show the
-    // panel captions and the words now.
-    UpdateStatusBar(k);
-  }
-  fCanvas->LayOutArea();
-  k.DrawConnections();
-  RefreshState();
-  return ok;
-}
-
-bool TFormQEL::LoadStartFile(const std::string& arg) {
-  std::string file = arg;
-  if (!IsRegularFile(file) && ExtractFileName(arg).find('.') == std::string::npos &&
-      IsRegularFile(arg + "." + Ctx.Consts.FileExtension))
-    file = arg + "." + Ctx.Consts.FileExtension;
-  if (!IsRegularFile(file)) {
-    Host.MessageBox(TMsgDlgType::Error, "\r\n" + Ctx.Msgs.Get(10) + file + Ctx.Msgs.Get(3), mbOK);
-    return false;
-  }
-  return OpenFile(file);
-}
-
-bool TFormQEL::SaveCommand(bool ask) {
-  TGUIDeviceLst& k = *Window.Circuit;
-  std::string file = k.WindowFileName;
-  if (ask || file.empty() || k.ReadOnly) {
-    TFileDialogSpec spec;
-    spec.Title = Ctx.Msgs.Get(56);
-    spec.Filter = Ctx.Msgs.Get(57) + Ctx.Consts.FileExtension + "|*." + Ctx.Consts.FileExtension +
-                  Ctx.Msgs.Get(53);
-    spec.DefaultExt = Ctx.Consts.FileExtension;
-    spec.FileName = file;
-    spec.OverwritePrompt = true;
-    Window.SetDialogOpen(true);
-    const bool chosen = Host.SaveFileDialog(spec);
-    Window.SetDialogOpen(false);
-    if (!chosen) return false;
-    file = spec.FileName;
-  }
-  Host.SetStatusField(0, Ctx.Msgs.Get(54) + file + " . . .");
-  const bool ok = SaveToFile(k, file, false);
-  Host.SetStatusField(0, " ");
-  if (ok) {
-    k.WindowFileName = file;
-    k.ReadOnly = false;
-    k.Modified = false;
-    Window.AddRecentFile(file);
-  }
-  RefreshState();
-  return ok;
-}
-
-bool TFormQEL::ConfirmDiscard() {
-  TGUIDeviceLst& k = *Window.Circuit;
-  if (!k.Modified) return true;
-  Window.SetDialogOpen(true);
-  const TModalResult r = Host.MessageBox(
-      TMsgDlgType::Confirmation, "\r\n" + Ctx.Msgs.Get(20) + " " + k.WindowFileName, mbYesNoCancel);
-  Window.SetDialogOpen(false);
-  if (r == TModalResult::Yes) return SaveCommand(false);
-  return r == TModalResult::No;
 }
 
 }  // namespace qel

@@ -1,0 +1,161 @@
+// The main window's File and Edit commands, its caption, start-up and activation, and the
+// status table window. What they do is the file commands' and the status table's logic; here
+// they are bound to actions, menu entries and window events.
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "core/engine.h"
+#include "core/makro.h"
+#include "files/clipboardcommands.h"
+#include "files/commandline.h"
+#include "files/filecommands.h"
+#include "gui/canvaswidget.h"
+#include "gui/truthtabledialog.h"
+#include "gui/uqel.h"
+#include "statustable/truthtablecommands.h"
+
+namespace qel {
+
+void TQtCircuitWindow::FileLoaded(const std::string& fileName) {
+  TCircuitWindow::FileLoaded(fileName);
+  // The load settled with the status bar quiet: the words and panel captions show now, then
+  // the layout (a clamp panel may have appeared) and the connections of the new circuit.
+  UpdateStatusBar(*Circuit);
+  if (fForm.fCanvas) fForm.fCanvas->LayOutArea();
+  Circuit->DrawConnections();
+}
+
+void TFormQEL::BindFileCommands() {
+  TFileCommands& files = *Window.Files;
+  auto on = [this](const char* name, std::function<void()> f) {
+    Commands.SetHandler(name, [this, f = std::move(f)] {
+      Window.StopClock();
+      f();
+    });
+  };
+  on("ActionNew", [&files] { files.New(); });
+  on("ActionNewAppWin", [&files] { files.NewWindow(); });
+  on("ActionOpen", [&files] { files.Open(); });
+  on("ActionReLoad", [&files] { files.Reload(); });
+  on("ActionSave", [&files] { files.Save(); });
+  on("ActionSaveAnyway", [&files] { files.SaveAnyway(); });
+  on("ActionSaveAs", [&files] { files.SaveAs(); });
+  on("ActionShowFileSource", [&files] { files.ShowFile(); });
+  on("ActionShowMakroSource", [&files] { files.ShowElementFile(); });
+  on("ActionOpenElementFrom", [&files] { files.OpenCurrentElement(); });
+  on("ActionCut", [this] { CutCommand(Window); });
+  on("ActionCopy", [this] { CopyCommand(Window); });
+  on("ActionPaste", [this] { PasteCommand(Window); });
+  on("ActionUndo", [this] { UndoCommand(Window); });
+  on("ActionShowTruthTable", [this] { ShowStatusTable(nullptr, true); });
+  on("ActionShowTruthTableOfCurrent", [this] { ShowStatusTable(Window.Circuit->Current, false); });
+
+  files.CaptionChanged = [this] {
+    setWindowTitle(QString::fromStdString(Window.Files->Caption));
+    RefreshFileCommands();
+    // Loads and clears run as deferred jobs and end here: the rest of the window follows.
+    if (fCaptionFromRefresh || fRefreshPosted) return;
+    fRefreshPosted = true;
+    QTimer::singleShot(0, this, [this] {
+      fRefreshPosted = false;
+      RefreshState();
+    });
+  };
+  files.BringToFront = [this] {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+  };
+  // Each window is one process; until windows find each other, every file opens anew.
+  files.ShowWindowWithFile = [](const std::string&) { return false; };
+
+  TruthTable = std::make_unique<TFormTruthTable>(Ctx, Window);
+  TruthTable->ShowModal = [this] {
+    TTruthTableDialog dialog(*TruthTable, this);
+    dialog.exec();
+    RefreshState();
+  };
+
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive) ApplicationActivated();
+  });
+}
+
+void TFormQEL::RefreshFileCommands() {
+  const TFileCommands& files = *Window.Files;
+  const TGUIDeviceLst& k = *Window.Circuit;
+  Commands.SetEnabled("ActionSave", files.SaveEnabled());
+  Commands.SetEnabled("ActionSaveAs", files.SaveAsEnabled());
+  Commands.SetEnabled("ActionReLoad", files.ReloadEnabled);
+  Commands.SetEnabled("ActionShowFileSource", files.ShowFileEnabled);
+  const bool cutCopy = CutCopyEnabled(k);
+  Commands.SetEnabled("ActionCut", cutCopy);
+  Commands.SetEnabled("ActionCopy", cutCopy);
+  Commands.SetEnabled("ActionPaste", Window.PasteEnabled);
+  Commands.SetEnabled("ActionUndo", Window.UndoEnabled);
+  Commands.SetEnabled("ActionShowTruthTable", StatusTableEnabled(k));
+}
+
+void TFormQEL::RebuildRecentFiles() {
+  const TFileMenuState state = Window.Files->FileMenuOpened();
+  for (int i = 0; i < 4; ++i)
+    for (QAction* a : fEntries["LastFile" + std::to_string(i)]) {
+      a->setText(QString::fromStdString(state.Captions[i]));
+      a->setVisible(state.Visible[i]);
+      a->setEnabled(state.Enabled[i]);
+    }
+}
+
+bool TFormQEL::RunFileEntry(const std::string& name) {
+  if (name.rfind("LastFile", 0) == 0) {
+    Window.StopClock();
+    Window.Files->OpenRecent(std::atoi(name.c_str() + 8));
+  } else if (name == "Truthtable1" || name == "Truthtable2") {
+    ShowStatusTable(fPopupComponent, false);
+  } else if (name == "popMakroOpen") {
+    Window.StopClock();
+    if (fPopupComponent && fPopupComponent->IsMakro())
+      Window.Files->OpenMakroFile(*fPopupComponent->AsMakro());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TFormQEL::ShowStatusTable(TCustomDevice* element, bool ofCircuit) {
+  Window.StopClock();
+  TGUIDeviceLst& k = *Window.Circuit;
+  if (ofCircuit)
+    ShowCircuitStatusTable(k, *TruthTable);
+  else
+    ShowElementStatusTable(k, element, *TruthTable);
+}
+
+bool TFormQEL::LoadStartFile(const std::string& arg) {
+  const std::string file = CommandLineFile(arg, Ctx.Consts.FileExtension);
+  ApplyCommandLine(*Window.Files, {arg});
+  RefreshState();
+  return !file.empty() && Window.Circuit->WindowFileName == file;
+}
+
+void TFormQEL::ApplicationActivated() {
+  Window.Files->ApplicationActivated();
+  RefreshState();
+}
+
+void TFormQEL::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!fFirstShow || event->spontaneous()) return;
+  fFirstShow = false;
+  // The command line is read once, when the window first appears, and at once (not as a
+  // deferred job), so that a picture taken right after shows the circuit.
+  if (!StartArguments.empty()) ApplyCommandLine(*Window.Files, StartArguments);
+  RefreshState();
+}
+
+}  // namespace qel
