@@ -4,6 +4,7 @@
 //   has memory.
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,11 +108,92 @@ struct TSession {
   TCircuitWindow Window;
 };
 
-void PrintState(TDeviceLst& k, int passes) {
-  std::printf("x=%s y=%s passes=%d changed=%d timeout=%d\n",
-              HexText(static_cast<std::uint32_t>(k.InputPanel->ReadValue())).c_str(),
-              HexText(static_cast<std::uint32_t>(k.OutputPanel->ReadValue())).c_str(), passes,
-              k.PassCount, passes >= PassLimit ? 1 : 0);
+// The state lines, gathered into one buffer and handed to stdio in large pieces: formatting
+// and writing a line each through printf would cost as much as a settle of a small circuit.
+class TStateLines {
+ public:
+  TStateLines() { fText.reserve(Capacity); }
+  ~TStateLines() { Flush(); }
+  TStateLines(const TStateLines&) = delete;
+  TStateLines& operator=(const TStateLines&) = delete;
+
+  void Add(TDeviceLst& k, int passes) {
+    fText += "x=";
+    Hex(static_cast<std::uint32_t>(k.InputPanel->ReadValue()));
+    fText += " y=";
+    Hex(static_cast<std::uint32_t>(k.OutputPanel->ReadValue()));
+    fText += " passes=";
+    Decimal(passes);
+    fText += " changed=";
+    Decimal(k.PassCount);
+    fText += passes >= PassLimit ? " timeout=1\n" : " timeout=0\n";
+    if (fText.size() >= Capacity - 128) Flush();
+  }
+  void Flush() {
+    if (fText.empty()) return;
+    std::fwrite(fText.data(), 1, fText.size(), stdout);
+    fText.clear();
+  }
+
+ private:
+  static constexpr std::size_t Capacity = 1 << 16;
+  // As HexText: upper case, no leading zeros.
+  void Hex(std::uint32_t v) {
+    char buf[8];
+    int n = 0;
+    do {
+      buf[n++] = "0123456789ABCDEF"[v & 15u];
+      v >>= 4;
+    } while (v);
+    while (n > 0) fText += buf[--n];
+  }
+  void Decimal(int v) {
+    char buf[12];
+    auto* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    fText.append(buf, end);
+  }
+  std::string fText;
+};
+
+// The next white-space separated word of standard input (as `std::cin >> word` reads them,
+// white space being that of the C locale), read in blocks; false at the end of input.
+class TWordReader {
+ public:
+  bool Next(std::string& word) {
+    word.clear();
+    int c = Get();
+    while (c != EOF && IsSpace(c)) c = Get();
+    if (c == EOF) return false;
+    while (c != EOF && !IsSpace(c)) {
+      word += static_cast<char>(c);
+      c = Get();
+    }
+    return true;
+  }
+
+ private:
+  static bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  int Get() {
+    if (fPos == fEnd) {
+      fPos = 0;
+      fEnd = std::fread(fBuf, 1, sizeof fBuf, stdin);
+      if (fEnd == 0) return EOF;
+    }
+    return static_cast<unsigned char>(fBuf[fPos++]);
+  }
+  char fBuf[1 << 16];
+  std::size_t fPos = 0, fEnd = 0;
+};
+
+// A word IsWord accepted: at most eight hexadecimal digits.
+std::int32_t WordValue(const std::string& word) {
+  std::uint32_t v = 0;
+  for (char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    const std::uint32_t d = u <= '9' ? u - '0' : (u | 0x20u) - 'a' + 10;
+    v = (v << 4) | d;
+  }
+  return static_cast<std::int32_t>(v);
 }
 
 int Eval(int argc, char** argv) {
@@ -121,10 +203,13 @@ int Eval(int argc, char** argv) {
   TSession s;
   if (!s.Load(argv[2])) return ExitFile;
   TGUIDeviceLst& k = s.Circuit();
-  PrintState(k, s.Ctx.LastSettlePasses);
+  // Only the state lines are shown: the settles below need not keep a picture up to date.
+  s.Ctx.Headless = true;
+  TStateLines lines;
+  lines.Add(k, s.Ctx.LastSettlePasses);
   auto apply = [&](const std::string& word) {
-    k.InputPanel->WriteValue(StrToIntDef("$" + word, 0));
-    PrintState(k, Recalculate(k));
+    k.InputPanel->WriteValue(WordValue(word));
+    lines.Add(k, Recalculate(k));
   };
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "-") != 0) {
@@ -132,8 +217,10 @@ int Eval(int argc, char** argv) {
       continue;
     }
     std::string word;
-    while (std::cin >> word) {
+    TWordReader reader;
+    while (reader.Next(word)) {
       if (!IsWord(word)) {
+        lines.Flush();
         std::fflush(stdout);
         std::fprintf(stderr, "not a hexadecimal word: %s\n", word.c_str());
         return ExitUsage;
@@ -194,10 +281,11 @@ int Demo() {
   };
   sum->Source = gate(dkXor)->Out;
   carry->Source = gate(dkAnd)->Out;
-  PrintState(k, Recalculate(k));
+  TStateLines lines;
+  lines.Add(k, Recalculate(k));
   for (std::int32_t word = 0; word < 4; ++word) {
     k.InputPanel->WriteValue(word);
-    PrintState(k, Recalculate(k));
+    lines.Add(k, Recalculate(k));
   }
   return ExitOk;
 }

@@ -19,9 +19,10 @@ class TClamp : public TControl {
   TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool isExternal,
          bool isTopLevel);
 
-  // The fields a settle touches come first, on a cache line of their own: a pass visits every
-  // clamp of the circuit, and big circuits do not fit in the cache.
-  alignas(64) TClamp* Source = nullptr;
+  // The fields a settle touches come first, together: a pass visits every clamp it changes,
+  // and big circuits do not fit in the cache. (Not cache-line aligned: that cost 80 bytes a
+  // clamp, three clamps a gate, for a line shared with the control's last fields anyway.)
+  TClamp* Source = nullptr;
   // Cached from the fixed parent chain (clamps never move to another owner):
   // the single clamp element this clamp belongs to, if any;
   TSingle* SingleOwner = nullptr;
@@ -31,17 +32,17 @@ class TClamp : public TControl {
   TLevel Value = LOW;
   TLevel PrevValue = LOW;
   TLevel PaintedValue = LOW;
+  bool IsInput;
   // Where the incremental engine keeps this clamp: the build it was stamped by and its slot
   // in that build's arrays (valid only while EngineEpoch is the context's LiveEpoch).
   std::uint32_t EngineEpoch = 0;
   std::int32_t EngineSlot = -1;
-  bool IsInput;
   bool IsExternal;
   bool IsTopLevel;
   // the position on a clamp panel (the bit of the panel value), -1 for gate clamps.
   int Number = -1;
-  TClamp* ParkedSource = nullptr;
   int FanOutCount = 0;
+  TClamp* ParkedSource = nullptr;
   // Start and end of a connection being dragged from this clamp.
   int LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
 

@@ -26,11 +26,6 @@ TClampPanel::TClampPanel(TControl* owner, TAppContext& ctx, bool isInput, std::u
   }
 }
 
-TClamp* TClampPanel::Clamp(int number) const {
-  if (number < 0 || number >= ClampCount()) return nullptr;
-  return static_cast<TClamp*>(Child(number + FirstClampIndex));
-}
-
 TClamp* TClampPanel::AddClamp(bool isTopLevel) {
   auto* c = new TClamp(this, Ctx, IsInputPanel, false, true, isTopLevel);
   c->Caption = (IsInputPanel ? "x" : "y") + std::to_string(c->Number);
@@ -66,7 +61,10 @@ std::int32_t TClampPanel::ReadValue() const {
 
 void TClampPanel::WriteValue(std::int32_t value) {
   const auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < ValueClampCount(); ++i) {
+  // The count once: it asks the owner's kind. A clamp gone meanwhile (freed by a special
+  // element told of its change) is skipped by Clamp's range check.
+  const int n = ValueClampCount();
+  for (int i = 0; i < n; ++i) {
     TClamp* c = Clamp(i);
     if (c) SetValue(c, static_cast<TLevel>((v >> (i & 31)) & 1u));
   }

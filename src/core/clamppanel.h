@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/clamp.h"
 #include "core/customdevice.h"
 
 namespace qel {
@@ -20,7 +21,11 @@ class TClampPanel : public TCustomDevice {
               TDeviceLst* circuit, bool shown);
 
   int ClampCount() const { return ChildCount() - FirstClampIndex; }
-  TClamp* Clamp(int number) const;
+  // Inline: settles, repaints and panel values call it for every clamp.
+  TClamp* Clamp(int number) const {
+    if (number < 0 || number >= ClampCount()) return nullptr;
+    return static_cast<TClamp*>(Child(number + FirstClampIndex));
+  }
   // Appends a clamp named "x"/"y" + its number (an external clamp of this panel's circuit).
   TClamp* AddClamp(bool isTopLevel);
   // Frees the last clamp (the caller has unhooked its readers).

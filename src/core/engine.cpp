@@ -236,8 +236,10 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
   if (show && !ctx.Loading && !k.fJustClearing) {
     if (IsWindowCircuit(k)) {
       UpdateStatusBar(k);
-      RefreshClamps(k);
-      k.DrawConnections();
+      if (!ctx.Headless) {
+        RefreshClamps(k);
+        k.DrawConnections();
+      }
     }
     host.SetStatusField(4, n >= PassLimit ? ctx.Msgs.Get(115) : " ");
     if (n >= PassLimit && IsWindowCircuit(k))

@@ -212,6 +212,12 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   // Sources outside the tree get slots too, so their changes reach their readers.
   for (auto& p : fReaderPairs) Slot(p.first);
   compress(fDepPairs, fDepBegin, fDepOps, [](std::int32_t s) { return s; });
+  // Ops whose reader is a nested output clamp are stored complemented: ClampChanged must sync
+  // their staleness, and the mark tells it so without a look at the op.
+  for (std::int32_t& op : fDepOps)
+    if (fSlotFlags[static_cast<std::size_t>(fOps[static_cast<std::size_t>(op)].TargetSlot)] &
+        fsPanelY)
+      op = ~op;
   compress(fReaderPairs, fReaderBegin, fReaderGates, [](TClamp* c) { return c->EngineSlot; });
   // The pairs are needed again only at the next rebuild; a big circuit should not keep them.
   std::vector<std::pair<std::int32_t, std::int32_t>>().swap(fDepPairs);
@@ -293,10 +299,13 @@ void TFastEngine::ClampChanged(const TClamp* c) noexcept {
   const auto s = static_cast<std::size_t>(c->EngineSlot);
   for (std::int32_t i = fDepBegin[s]; i < fDepBegin[s + 1]; ++i) {
     const std::int32_t op = fDepOps[static_cast<std::size_t>(i)];
-    Mark(op);
-    const TOp& o = fOps[static_cast<std::size_t>(op)];
-    const auto ts = static_cast<std::size_t>(o.TargetSlot);
-    if (fSlotFlags[ts] & fsPanelY) SyncPanelClamp(ts, o.Target);
+    if (op >= 0) {
+      Mark(op);
+      continue;
+    }
+    Mark(~op);
+    const TOp& o = fOps[static_cast<std::size_t>(~op)];
+    SyncPanelClamp(static_cast<std::size_t>(o.TargetSlot), o.Target);
   }
   // Changed by something other than its own op: the op must bring it back to its driver.
   const std::int32_t self = fSelfOp[s];

@@ -178,7 +178,9 @@ class TFastEngine {
   std::vector<std::int32_t> fGateOfSlot;
   std::vector<std::int32_t> fCircuitOfSlot;  // for panel clamps: their circuit
   std::vector<std::uint8_t> fSlotFlags;
-  std::vector<std::int32_t> fDepBegin, fDepOps;          // ops reading the slot's level
+  // Ops reading the slot's level; complemented (~op) when the op's reader is a nested output
+  // clamp (fsPanelY), whose staleness follows its driver's level.
+  std::vector<std::int32_t> fDepBegin, fDepOps;
   std::vector<std::int32_t> fReaderBegin, fReaderGates;  // gates whose input Source is the slot
   // Scratch of the build: (slot, op) and (source clamp, gate) pairs.
   std::vector<std::pair<std::int32_t, std::int32_t>> fDepPairs;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -76,7 +77,7 @@ class TLoader {
         fMerge(merge),
         fFile(std::move(file)),
         fWin(k.Shown ? static_cast<TGUIDeviceLst*>(&k) : nullptr),
-        fIni(fFile) {}
+        fIni(std::in_place, fFile) {}
 
   TLoadResult Run();
 
@@ -103,7 +104,9 @@ class TLoader {
   const bool fMerge;
   const std::string fFile;
   TGUIDeviceLst* fWin;
-  TIniFile fIni;
+  // The file's image, dropped once everything is read (a big circuit's image costs as much
+  // as its elements, and the first settle's arrays need not come on top of both).
+  std::optional<TIniFile> fIni;
   int fFirstNew = 0;
   // A paste marks the circuit modified once the load is over (the mark ignores loads).
   bool fMarkModified = false;
@@ -117,22 +120,22 @@ void TLoader::ReadGeneral() {
   const std::string gen = fCtx.Consts.GeneralSection;
   TClampPanel& in = *fK.InputPanel;
   TClampPanel& out = *fK.OutputPanel;
-  in.SetClampTop(fIni.ReadInteger(gen, "icltop", in.ClampTop));
-  in.Width = std::max(fIni.ReadInteger(gen, "iclwidth", 30), 17);
-  out.SetClampTop(fIni.ReadInteger(gen, "ocltop", out.ClampTop));
-  out.Width = std::max(fIni.ReadInteger(gen, "oclwidth", 30), 17);
+  in.SetClampTop(fIni->ReadInteger(gen, "icltop", in.ClampTop));
+  in.Width = std::max(fIni->ReadInteger(gen, "iclwidth", 30), 17);
+  out.SetClampTop(fIni->ReadInteger(gen, "ocltop", out.ClampTop));
+  out.Width = std::max(fIni->ReadInteger(gen, "oclwidth", 30), 17);
   in.LayOut();
   out.LayOut();
-  fK.ClockSpeed = fIni.ReadInteger(gen, "clk", fK.ClockSpeed);
-  fK.LastId = fIni.ReadInteger(gen, "idlst", fK.LastId);
+  fK.ClockSpeed = fIni->ReadInteger(gen, "clk", fK.ClockSpeed);
+  fK.LastId = fIni->ReadInteger(gen, "idlst", fK.LastId);
   if (TInputWords* words = fWin ? fWin->Hooks.InputWords() : nullptr) {
-    words->ActiveInput = fIni.ReadInteger(gen, "ival", words->ActiveInput);
-    words->IdleInput = fIni.ReadInteger(gen, "iidleval", words->IdleInput);
+    words->ActiveInput = fIni->ReadInteger(gen, "ival", words->ActiveInput);
+    words->IdleInput = fIni->ReadInteger(gen, "iidleval", words->IdleInput);
     for (int i = 0; i < 10; ++i)
       words->PredefinedInputs[static_cast<std::size_t>(i)] =
-          fIni.ReadInteger(gen, "val" + std::to_string(i), 0);
+          fIni->ReadInteger(gen, "val" + std::to_string(i), 0);
   }
-  fK.SingleClampsHidden = fIni.ReadBool(gen, "hsc", fK.SingleClampsHidden);
+  fK.SingleClampsHidden = fIni->ReadBool(gen, "hsc", fK.SingleClampsHidden);
 }
 
 TCustomDevice* TLoader::CreateElement(int n, std::uint8_t kind, const std::string& sec) {
@@ -140,29 +143,29 @@ TCustomDevice* TLoader::CreateElement(int n, std::uint8_t kind, const std::strin
   if (kind <= dkXor) return new TNOR(board, fCtx, n, kind, &fK);
   if (kind == dkMakro) {
     // "file" is the number of an entry of the files table, or a file name itself.
-    const std::string fileKey = fIni.ReadString(sec, "file", "");
+    const std::string fileKey = fIni->ReadString(sec, "file", "");
     std::string name;
     std::int32_t index;
     if (TryStrToInt(fileKey, index))
-      name = fIni.ReadString(fCtx.Consts.FilesSection, "f" + std::to_string(index), "");
+      name = fIni->ReadString(fCtx.Consts.FilesSection, "f" + std::to_string(index), "");
     if (name.empty()) name = fileKey;
     TMAKRO* m = CreateMakro(board, fK, n, name);
     if (!m) return nullptr;
-    m->SetWideLabels(fIni.ReadBool(sec, "wcl", m->WideLabels));
+    m->SetWideLabels(fIni->ReadBool(sec, "wcl", m->WideLabels));
     return m;
   }
   if (kind == dkSingle) return new TSingle(board, fCtx, n, &fK);
-  return CreateSpecialElement(kind, board, fK, n, &fIni, sec);
+  return CreateSpecialElement(kind, board, fK, n, &*fIni, sec);
 }
 
 bool TLoader::ReadElements() {
   fFirstNew = fK.Count();
-  for (const std::string& name : fIni.ReadSections()) {
+  for (const std::string& name : fIni->ReadSections()) {
     if (name.size() < 3) continue;
     std::int32_t n;
     if (!TryStrToInt(std::string_view(name).substr(3), n) || n == NoValue) continue;
     const std::string sec = Section(n);
-    const auto kind = static_cast<std::uint8_t>(fIni.ReadInteger(sec, "Type", 0) & 0xFF);
+    const auto kind = static_cast<std::uint8_t>(fIni->ReadInteger(sec, "Type", 0) & 0xFF);
     if (kind > dkParOutput) continue;
     const bool displayOnly = kind == dkMeter || kind == dkSevenSegments || kind == dkParOutput;
     if (fInfo.AsElement && displayOnly) continue;  // nobody would see them inside a macro
@@ -175,8 +178,8 @@ bool TLoader::ReadElements() {
     fK.Add(d);
     if (fWin) {
       const int fallback = Clamp32(8 * static_cast<std::int64_t>(n));
-      std::int64_t left = fIni.ReadInteger(sec, "Left", fallback);
-      std::int64_t top = fIni.ReadInteger(sec, "Top", fallback);
+      std::int64_t left = fIni->ReadInteger(sec, "Left", fallback);
+      std::int64_t top = fIni->ReadInteger(sec, "Top", fallback);
       if (fMerge && !fInfo.Undo) {
         left += (fWin->Hooks.CanvasWidth() - 48) / 2;
         top += (fWin->Hooks.CanvasHeight() - 48) / 2;
@@ -187,24 +190,24 @@ bool TLoader::ReadElements() {
     }
     TLoaded l{d, n, 0, {}};
     if (fMerge) {
-      l.ProvisionalId = fIni.ReadInteger(sec, "Id_", 0);
+      l.ProvisionalId = fIni->ReadInteger(sec, "Id_", 0);
       d->Id = l.ProvisionalId;
     } else {
-      d->Id = fIni.ReadInteger(sec, "Id", 0);
+      d->Id = fIni->ReadInteger(sec, "Id", 0);
       l.CompanionSection = d->Id;
       fFirstWithId.emplace(d->Id, fK.Count() - 1);
       const auto firstWithN = fFirstWithId.find(n);
       const int first = firstWithN != fFirstWithId.end() ? firstWithN->second : n;
-      fZOrder.emplace_back(HexText(static_cast<std::uint32_t>(fIni.ReadInteger(sec, "zord", 0)), 4),
-                           first);
+      fZOrder.emplace_back(
+          HexText(static_cast<std::uint32_t>(fIni->ReadInteger(sec, "zord", 0)), 4), first);
     }
     const std::vector<TClamp*> inputs = InputsOf(d);
     for (std::size_t i = 0; i < inputs.size(); ++i)
-      l.Raw.push_back(fIni.ReadInteger(sec, "x" + std::to_string(i), NoValue));
+      l.Raw.push_back(fIni->ReadInteger(sec, "x" + std::to_string(i), NoValue));
     if (TSingle* s =
             d->IsMakro() && d->AsMakro()->IsSingle() ? static_cast<TSingle*>(d) : nullptr) {
-      s->Flipped = fIni.ReadBool(sec, "eio", s->Flipped);
-      s->AlwaysFull = fIni.ReadBool(sec, "fcv", s->AlwaysFull);
+      s->Flipped = fIni->ReadBool(sec, "eio", s->Flipped);
+      s->AlwaysFull = fIni->ReadBool(sec, "fcv", s->AlwaysFull);
       if (fK.SingleClampsHidden) s->ApplyHiding(true);
     }
     fLoaded.push_back(std::move(l));
@@ -218,17 +221,17 @@ void TLoader::CreateExternalClamps() {
   const std::string label = fCtx.Consts.LabelSuffix;
   for (int k = 0; k < TClampPanel::MaxShownClamps || !fK.Shown; ++k) {
     const std::string key = "x" + std::to_string(k);
-    if (!fIni.ValueExists(in, key)) break;
+    if (!fIni->ValueExists(in, key)) break;
     TClamp* c = fK.InputPanel->AddClamp(fInfo.TopLevel);
-    c->Caption = fIni.ReadString(in, key + label, key);
+    c->Caption = fIni->ReadString(in, key + label, key);
   }
   for (int k = 0; k < TClampPanel::MaxShownClamps || !fK.Shown; ++k) {
     const std::string key = "y" + std::to_string(k);
-    if (!fIni.ValueExists(out, key)) break;
+    if (!fIni->ValueExists(out, key)) break;
     TClamp* c = fK.OutputPanel->AddClamp(fInfo.TopLevel);
-    c->Caption = fIni.ReadString(out, key + label, key);
-    fOutRaw.push_back(fIni.ReadString(out, key, "") > " " ? fIni.ReadInteger(out, key, NoValue)
-                                                          : NoValue);
+    c->Caption = fIni->ReadString(out, key + label, key);
+    fOutRaw.push_back(fIni->ReadString(out, key, "") > " " ? fIni->ReadInteger(out, key, NoValue)
+                                                           : NoValue);
   }
 }
 
@@ -262,7 +265,7 @@ TClamp* TLoader::Resolve(std::int32_t raw, const std::string& companionSection,
   if (TNOR* g = driver->AsGate()) return g->Out;
   TMAKRO* m = driver->AsMakro();
   if (!m) return nullptr;
-  const std::int32_t stored = fIni.ReadInteger(companionSection, companionKey, NoValue);
+  const std::int32_t stored = fIni->ReadInteger(companionSection, companionKey, NoValue);
   if (stored == NoValue) return nullptr;
   const std::int64_t c = stored + (fMerge ? ClipShift : 0);
   TClampPanel& out = m->OutputPanel();
@@ -303,13 +306,13 @@ void TLoader::ReadHeader() {
   const std::string gen = fCtx.Consts.GeneralSection;
   fWin->WindowFileName = fFile;
   fWin->ReadOnly = fInfo.ReadOnly;
-  fK.IntroducedBy = fIni.ReadString(gen, "introduced_by", "");
-  fK.EditedBy = fIni.ReadString(gen, "edited_by", "");
-  fK.Description = fIni.ReadString(gen, "description", "");
-  fK.Release = fIni.ReadString(gen, "release", "");
+  fK.IntroducedBy = fIni->ReadString(gen, "introduced_by", "");
+  fK.EditedBy = fIni->ReadString(gen, "edited_by", "");
+  fK.Description = fIni->ReadString(gen, "description", "");
+  fK.Release = fIni->ReadString(gen, "release", "");
   // Background text: every line is followed by "|".
   fWin->BackgroundText.clear();
-  const std::string text = fIni.ReadString(gen, "bkgtext", "");
+  const std::string text = fIni->ReadString(gen, "bkgtext", "");
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t bar = text.find('|', start);
@@ -317,7 +320,7 @@ void TLoader::ReadHeader() {
     fWin->BackgroundText.push_back(text.substr(start, bar - start));
     start = bar + 1;
   }
-  fWin->BackgroundTextPos = fIni.ReadInteger(gen, "bkgtextpos", 0);
+  fWin->BackgroundTextPos = fIni->ReadInteger(gen, "bkgtextpos", 0);
   fCtx.Settings.LastFolder = ExtractFilePath(fFile);
 }
 
@@ -397,6 +400,7 @@ TLoadResult TLoader::Run() {
         ApplyZOrder();
         fWin->Modified = false;  // restoring wide labels is no edit
       }
+      fIni.reset();
       ResetPulse();
     }
     fK.FileName = fFile;

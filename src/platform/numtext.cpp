@@ -7,6 +7,18 @@ namespace qel {
 std::string HexText(std::uint32_t value) { return HexText(value, 1); }
 
 std::string HexText(std::uint32_t value, int digits) {
+  // The usual widths without printf: status texts and tables format words after every settle.
+  if (digits >= 1 && digits <= 16) {
+    char buf[16];
+    int n = 0;
+    do {
+      buf[n++] = "0123456789ABCDEF"[value & 15u];
+      value >>= 4;
+    } while (value || n < digits);
+    std::string text(static_cast<std::size_t>(n), '0');
+    for (int i = 0; i < n; ++i) text[static_cast<std::size_t>(i)] = buf[n - 1 - i];
+    return text;
+  }
   char buf[24];
   std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<unsigned>(value));
   return buf;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "core/appcontext.h"
@@ -35,16 +36,30 @@ TRowRange TStatusTable::CopyRowsFor(int selTop, int selBottom) const {
 std::string TStatusTable::CopyText(int firstRow, int lastRow, const std::string& eol) const {
   std::string text;
   if (RowCount() == 0) return text;
-  auto appendRow = [&](int row) {
-    for (int col = 0; col < fCols; ++col) {
-      if (col > 0) text += '\t';
-      text += Cell(col, row).Text;
-    }
-    text += eol;
-  };
-  appendRow(0);
   firstRow = std::max(firstRow, 1);
   lastRow = std::min(lastRow, RowCount() - 1);
+  // Sized first: a table of 65,536 rows would otherwise be copied over and over as it grows.
+  auto rowSize = [&](int row) {
+    std::size_t size = eol.size() + static_cast<std::size_t>(std::max(fCols - 1, 0));
+    for (int col = 0; col < fCols; ++col) size += Cell(col, row).Text.size();
+    return size;
+  };
+  std::size_t size = rowSize(0);
+  for (int row = firstRow; row <= lastRow; ++row) size += rowSize(row);
+  text.resize(size);
+  char* out = text.data();
+  auto put = [&out](const std::string& s) {
+    if (!s.empty()) std::memcpy(out, s.data(), s.size());
+    out += s.size();
+  };
+  auto appendRow = [&](int row) {
+    for (int col = 0; col < fCols; ++col) {
+      if (col > 0) *out++ = '\t';
+      put(Cell(col, row).Text);
+    }
+    put(eol);
+  };
+  appendRow(0);
   for (int row = firstRow; row <= lastRow; ++row) appendRow(row);
   return text;
 }
@@ -79,11 +94,24 @@ struct TBusyCursor {
 
 const char* Bit(TLevel level) { return level == HIGH ? "1" : "0"; }
 
-// At least four digits; the "h" only while the number still fits the usual four.
-std::string OutputValueText(std::uint32_t value) {
-  std::string hex = HexText(value, 4);
-  return hex.size() <= 4 ? hex + "h" : hex;
+// HexText(value, 4), then "h" while the number still fits the usual four digits. Written by
+// hand: a status table makes two of these per row, for up to 65,536 rows.
+std::string HexCellText(std::uint32_t value, bool suffixAlways) {
+  char buf[9];
+  int n = 0;
+  do {
+    buf[n++] = "0123456789ABCDEF"[value & 15u];
+    value >>= 4;
+  } while (value || n < 4);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(n) + 1);
+  while (n > 0) text += buf[--n];
+  if (suffixAlways || text.size() <= 4) text += 'h';
+  return text;
 }
+
+// At least four digits; the "h" only while the number still fits the usual four.
+std::string OutputValueText(std::uint32_t value) { return HexCellText(value, false); }
 
 // Refusals before anything is changed; true when the table may be made.
 bool MayTabulate(TDeviceLst& k, TWindowHooks& hooks, bool askLargeTables) {
@@ -128,7 +156,7 @@ void FillRow(const TDeviceLst& k, int combination, TStatusTable& table) {
   const int n = k.InputPanel->ClampCount();
   const int m = k.OutputPanel->ClampCount();
   std::vector<TStatusCell>& row = table.Row(combination + 1);
-  row[0] = {HexText(static_cast<std::uint32_t>(combination), 4) + "h", combination};
+  row[0] = {HexCellText(static_cast<std::uint32_t>(combination), true), combination};
   for (int col = 1; col <= n; ++col)
     row[static_cast<std::size_t>(col)].Text = Bit(GetValue(k.InputPanel->Clamp(n - col)));
   const std::int32_t out = k.OutputPanel->ReadValue();

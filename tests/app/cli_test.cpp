@@ -71,6 +71,50 @@ TEST(Cli, EvalReadsWordsFromStandardInput) {
             "x=0 y=0 passes=2 changed=1 timeout=0\n");
 }
 
+// Words on standard input are split at any white space of the C locale, across the blocks
+// they are read in; a word that is not hexadecimal stops the run after the lines before it.
+TEST(Cli, StandardInputWordsAndTheirErrors) {
+  const std::string start = "x=0 y=0 passes=2 changed=0 timeout=0\n";
+  const std::string one = "x=1 y=1 passes=2 changed=1 timeout=0\n";
+  const std::string three = "x=3 y=2 passes=2 changed=1 timeout=0\n";
+  struct TCase {
+    const char* Args;
+    std::string Input;
+    std::string Out;
+    int Code;
+    const char* Err;
+  } cases[] = {
+      {"-", "\t\r\n\v\f 1\r\n3\f", start + one + three, 0, ""},
+      {"- -", "1 3", start + one + three, 0, ""},
+      {"-", "", start, 0, ""},
+      {"-", "1 3 12345678A 1", start + one + three, 1, "not a hexadecimal word: 12345678A\n"},
+      {"-", "1 x", start + one, 1, "not a hexadecimal word: x\n"},
+      {"- 3", "1", start + one + three, 0, ""},
+  };
+  for (const TCase& c : cases) {
+    TRun r = Cli("eval " + Sample("halfadder.qel") + " " + c.Args, c.Input);
+    EXPECT_EQ(r.Code, c.Code) << c.Args << " / " << c.Input;
+    EXPECT_EQ(r.Out, c.Out) << c.Args << " / " << c.Input;
+    EXPECT_EQ(r.Err, c.Err) << c.Args << " / " << c.Input;
+  }
+  // Far more than one block of input and of output: every word arrives whole, every line
+  // is written.
+  std::string input, expected = start;
+  // Words 0, 3, 2, 1, 0, ...: each differs from the one before, except the first from the
+  // state after loading.
+  const std::string lines[4] = {"x=0 y=0 passes=2 changed=1 timeout=0\n", one,
+                                "x=2 y=1 passes=2 changed=1 timeout=0\n", three};
+  for (int i = 0; i < 20000; ++i) {
+    const int word = (i * 7) % 4;
+    input += std::string(static_cast<std::size_t>(i % 5), ' ') + "0000000" + std::to_string(word) +
+             (i % 3 ? "\n" : "\t");
+    expected += i == 0 ? start : lines[word];
+  }
+  TRun r = Cli("eval " + Sample("halfadder.qel") + " -", input);
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Out, expected);
+}
+
 // The reference engine, chosen by the environment, prints the same states: the same levels,
 // passes, pass counts and timeouts, for adders of macro elements, a latch and an oscillator.
 TEST(Cli, ReferenceEngineGivesTheSameStates) {

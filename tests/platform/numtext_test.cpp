@@ -39,6 +39,20 @@ TEST(NumText, HexTextIsUpperCaseWithoutLeadingZeros) {
   EXPECT_EQ(HexText(0xFFFFFFFFu), "FFFFFFFF");
   EXPECT_EQ(HexText(10, 4), "000A");
   EXPECT_EQ(HexText(0x12345, 4), "12345");
+  // Widths padded with zeros, short and long ones alike.
+  const struct {
+    std::uint32_t Value;
+    int Digits;
+    const char* Text;
+  } cases[] = {{0, 4, "0000"},
+               {0xABCDEF01u, 8, "ABCDEF01"},
+               {0xABCDEF01u, 3, "ABCDEF01"},
+               {1, 12, "000000000001"},
+               {0x1F, 20, "0000000000000000001F"},
+               {7, 0, "7"},
+               {0, 16, "0000000000000000"},
+               {0xFFFFFFFFu, 17, "000000000FFFFFFFF"}};
+  for (const auto& c : cases) EXPECT_EQ(HexText(c.Value, c.Digits), c.Text) << c.Digits;
 }
 
 }  // namespace
