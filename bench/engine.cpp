@@ -20,6 +20,7 @@
 #include <random>
 #include <vector>
 
+#include "benchhost.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -34,22 +35,6 @@
 namespace {
 
 using namespace qel;
-
-// The scripted host answers every dialog; only its clock is replaced by the real one, unless
-// a benchmark wants the fake clock (a field read) to see what reading the real one costs.
-class TBenchHost : public TScriptedHost {
- public:
-  explicit TBenchHost(bool wallClock) : fWallClock(wallClock) {}
-  std::int64_t NowMs() const override {
-    if (!fWallClock) return Now;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-
- private:
-  bool fWallClock;
-};
 
 // A window-less program: host, context, window hooks and the shown circuit.
 class TBenchWorld {

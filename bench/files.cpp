@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "benchhost.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -44,17 +45,6 @@ constexpr int ElementCount = 10000;
 constexpr int ClampCount = 32;
 constexpr int GridColumns = 100;
 constexpr int GridStep = 64;
-
-// The scripted host answers every dialog; its clock is the real one, so the "let pending
-// events run" throttle behaves as it does in the program.
-class TBenchHost : public TScriptedHost {
- public:
-  std::int64_t NowMs() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-};
 
 // A scratch folder for the whole run, removed at exit.
 class TScratch {

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "benchhost.h"
 #include "core/appcontext.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
@@ -47,16 +48,6 @@ using namespace qel;
 constexpr int W2Words = 100000;
 constexpr int W3Cycles = 100000;
 constexpr int BigGates = 100000;
-
-// The scripted host with the real clock, so the event throttle behaves as in the program.
-class TBenchHost : public TScriptedHost {
- public:
-  std::int64_t NowMs() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-};
 
 // Circuit files as the saver writes them (the keys the reader needs).
 class TFileText {
