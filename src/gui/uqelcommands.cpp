@@ -31,6 +31,7 @@
 #include "elements/geber.h"
 #include "elements/pio.h"
 #include "elements/schieber.h"
+#include "files/makroload.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
 #include "gui/uqel.h"
@@ -44,9 +45,9 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionShowFileInfo",      "ActionPrint",     "ActionShowOptions",   "ActionSaveINI",
-    "ActionCloseAll",          "ActionExitAll",   "ActionMiniAll",       "ActionRestAll",
-    "ActionEditMainLabelText", "ActionLoadMakro", "ActionLoadLastMakro", "ActionShowProps",
+    "ActionShowFileInfo",      "ActionPrint",     "ActionShowOptions", "ActionSaveINI",
+    "ActionCloseAll",          "ActionExitAll",   "ActionMiniAll",     "ActionRestAll",
+    "ActionEditMainLabelText", "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -92,6 +93,8 @@ void TFormQEL::BindCommands() {
   };
   on("ActionExit", [this] { close(); });
   on("ActionMarkAll", [&k] { SelectAll(k); });
+  on("ActionLoadMakro", [&k] { LoadElementCommand(k); });
+  on("ActionLoadLastMakro", [&k] { LoadLastCommand(k); });
   on("ActionToggleSnapGrid", [this, &k] {
     k.View.SnapGrid = !k.View.SnapGrid;
     Commands.SetChecked("ActionToggleSnapGrid", k.View.SnapGrid);

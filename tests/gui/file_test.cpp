@@ -224,6 +224,28 @@ class FileTest : public QObject {
     QVERIFY(!recent->isEnabled());
   }
 
+  // "Load Element..." (Alt+Ins) adds the chosen file as a macro element, "Load last"
+  // (Ctrl+Ins) another one from the same file.
+  void LoadElementAndLoadLastAddMacroElements() {
+    TFormQEL form;
+    form.show();
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    TModalAnswers answers;
+    answers.Then(Choose(Sample("fulladder.qel")));
+    Key(form, Qt::Key_Insert, Qt::AltModifier);
+    QVERIFY2(answers.Done(), answers.Report().constData());
+    QCOMPARE(k.Count(), 1);
+    TMAKRO* first = k.Item(0)->AsMakro();
+    QVERIFY(first && first->IsPlainMakro());
+    QCOMPARE(first->InputPanel().ClampCount(), 3);
+    QCOMPARE(k.Current, static_cast<TCustomDevice*>(first));
+    QVERIFY(form.windowTitle().endsWith(" *"));
+    Key(form, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(k.Count(), 2);
+    QVERIFY(k.Item(1)->AsMakro() && k.Item(1)->AsMakro()->IsPlainMakro());
+    QVERIFY(k.Item(1)->Id != first->Id);
+  }
+
   void NewAsksForAModifiedCircuitAndClearsIt() {
     TFormQEL form;
     form.show();
