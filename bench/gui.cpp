@@ -1,8 +1,9 @@
 // Painting the desktop program's canvas on a generated circuit of 10,000 gates (100 columns by
 // 100 rows on the snap grid, each gate reading two gates of the column before it, 20,000
-// connection segments): one full repaint of the visible part, and one move event of a
-// dragged element through the canvas widget with the repaint that follows it (what a drag
-// costs per mouse move). Run on Qt's offscreen platform into an image of the viewport's size.
+// connection segments): one full repaint of the visible part into an image of the viewport's
+// size, and one move event of a dragged element through the canvas widget with the repaint
+// the event loop does after it (what a drag costs per mouse move). Run on Qt's offscreen
+// platform.
 
 #include <benchmark/benchmark.h>
 
@@ -82,8 +83,22 @@ void BM_RepaintVisibleCanvas10k(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintVisibleCanvas10k)->Unit(benchmark::kMillisecond);
 
-// `repaint`: 1 paints the visible canvas after each event, as the screen does; 0 measures
-// the event alone (moving, snapping, redrawing the connections).
+// Counts the paint events of a widget.
+class TPaintCounter : public QObject {
+ public:
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// `repaint`: 1 lets the event loop paint what the event asked for after each event, as the
+// screen does (the widget repaints only the spots that changed: the element's old and new
+// places and the moved lines); 0 measures the event alone (moving, snapping, redrawing the
+// connections).
 void BM_MoveElement10k(benchmark::State& state) {
   const bool repaint = state.range(0) != 0;
   TBenchWindow w;
@@ -91,7 +106,6 @@ void BM_MoveElement10k(benchmark::State& state) {
   TCanvasWidget& canvas = *w.Form.Canvas();
   QWidget* view = canvas.viewport();
   const QSize size = view->size();
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
   // The gate nearest the middle of the view, grabbed by its body.
   TCustomDevice* grabbed = nullptr;
   for (TCustomDevice* d : k.Items())
@@ -106,19 +120,21 @@ void BM_MoveElement10k(benchmark::State& state) {
     QApplication::sendEvent(view, &e);
   };
   send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  QApplication::processEvents();
+  TPaintCounter counter;
+  view->installEventFilter(&counter);
   int step = 0;
   for (auto _ : state) {
     // Back and forth by one grid step, so that every event moves the element.
     const QPointF to = at + QPointF((++step % 2) * 8, 0);
     send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    if (!repaint) continue;
-    QPainter p(&image);
-    canvas.PaintArea(p, QRect(QPoint(0, 0), size));
-    p.end();
-    benchmark::DoNotOptimize(image.constBits());
+    if (repaint) QApplication::processEvents();
   }
+  view->removeEventFilter(&counter);
   send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   state.counters["segments"] = static_cast<double>(k.LineCache.size());
+  // One paint per move event shows that the repaint was measured, not left for later.
+  state.counters["paints"] = benchmark::Counter(counter.Paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MoveElement10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -116,9 +116,11 @@ TColor PlainDeviceColor(const TCustomDevice* device) {
   return MakroElementColor;
 }
 
-void PaintSegment(TPainter& p, const TSegment& s, bool pinMarks) {
+namespace {
+
+// A segment in the pen set before.
+void PaintSegmentStrokes(TPainter& p, const TSegment& s, bool pinMarks) {
   const bool marker = s.X1 == LeftEdgeMarker;
-  p.SetPen(s.Color, 1, TPenMode::Copy);
   if (!s.DriverCompact) {
     Mark(p, 5, marker ? 0 : s.X1 + (s.DriverFlipped ? 0 : 1), s.Y1);
     if (pinMarks) Mark(p, 3, marker ? 1 : (s.DriverFlipped ? s.X1 - 1 : s.X1 + 2), s.Y1);
@@ -130,6 +132,13 @@ void PaintSegment(TPainter& p, const TSegment& s, bool pinMarks) {
     if (pinMarks) Mark(p, 3, s.ReaderFlipped ? s.X2 + 2 : s.X2 - 1, s.Y2);
     Mark(p, 5, s.ReaderFlipped ? s.X2 + 1 : s.X2, s.Y2);
   }
+}
+
+}  // namespace
+
+void PaintSegment(TPainter& p, const TSegment& s, bool pinMarks) {
+  p.SetPen(s.Color, 1, TPenMode::Copy);
+  PaintSegmentStrokes(p, s, pinMarks);
 }
 
 void PaintGateSymbol(TPainter& p, int kind, int x, int y, TColor fill) {
@@ -179,9 +188,32 @@ TColor TCircuitRenderer::ElementColor(const TCustomDevice* device) const {
 void TCircuitRenderer::Paint(TPainter& painter, const TControl& root, const TRect& clip) {
   if (!root.Visible) return;
   fClip = clip;
+  fParts = nullptr;
+  for (auto& widths : fCaptionWidth) widths.clear();
   painter.SetBrush(root.Color, TBrushStyle::Solid);
   painter.FillRect(clip);
   PaintChildren(painter, root, 0, 0, clip);
+}
+
+void TCircuitRenderer::Paint(TPainter& painter, const TControl& root, const TRect& clip,
+                             const std::vector<TRect>& parts) {
+  if (!root.Visible) return;
+  fClip = clip;
+  fParts = &parts;
+  for (auto& widths : fCaptionWidth) widths.clear();
+  painter.SetBrush(root.Color, TBrushStyle::Solid);
+  for (const TRect& part : parts) painter.FillRect(part);
+  PaintChildren(painter, root, 0, 0, clip);
+  fParts = nullptr;
+}
+
+bool TCircuitRenderer::Shows(const TRect& r, int dx, int dy) const {
+  const TRect s{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  if (!Meets(s, fClip)) return false;
+  if (!fParts) return true;
+  for (const TRect& part : *fParts)
+    if (Meets(s, part)) return true;
+  return false;
 }
 
 void TCircuitRenderer::PaintChildren(TPainter& painter, const TControl& c, int x, int y,
@@ -194,7 +226,7 @@ void TCircuitRenderer::PaintChildren(TPainter& painter, const TControl& c, int x
     if (!child.Visible) continue;
     if (panel && i >= panel->FirstClampIndex) {
       const int cx = x + child.Left, cy = y + child.Top;
-      if (Meets({cx, cy, cx + child.Width, cy + child.Height}, clip))
+      if (Shows({cx, cy, cx + child.Width, cy + child.Height}))
         PaintClamp(painter, static_cast<const TClamp&>(child), cx, cy, true);
       continue;
     }
@@ -225,7 +257,8 @@ void TCircuitRenderer::PaintPanelCaption(TPainter& p, const TClampPanel& panel, 
 
 void TCircuitRenderer::PaintControl(TPainter& p, const TControl& c, int x, int y,
                                     const TRect& clip) {
-  if (!Meets({x, y, x + c.Width, y + c.Height}, clip)) return;
+  (void)clip;
+  if (!Shows({x, y, x + c.Width, y + c.Height})) return;
   switch (c.ControlKind()) {
     case TControlKind::Panel: {
       auto* d = const_cast<TControl&>(c).AsDevice();
@@ -392,7 +425,11 @@ void TCircuitRenderer::PaintClamp(TPainter& p, const TClamp& clamp, int x, int y
   font.Bold = look.Bold;
   font.Color = look.Text;
   p.SetFont(font);
-  const int w = p.TextWidth(clamp.Caption);
+  auto& widths = fCaptionWidth[look.Bold ? 1 : 0];
+  auto known = widths.find(clamp.Caption);
+  if (known == widths.end())
+    known = widths.emplace(clamp.Caption, p.TextWidth(clamp.Caption)).first;
+  const int w = known->second;
   const int tx = x + std::max(1, (clamp.Width - w) / 2);
   p.TextOut(tx, y + 2, clamp.Caption);
 }
@@ -430,8 +467,11 @@ void TCircuitRenderer::PaintPaintBox(TPainter& p, const TControl& c, int x, int 
   if (&c == LineBox && Circuit && Lines) {
     TOffsetPainter shifted(p, x, y);
     shifted.SetClip({0, 0, c.Width, c.Height});
+    fLinesDx = x;
+    fLinesDy = y;
     PaintLines(shifted, *Circuit, *Lines,
                {fClip.Left - x, fClip.Top - y, fClip.Right - x, fClip.Bottom - y});
+    fLinesDx = fLinesDy = 0;
     shifted.ClearClip();
     return;
   }
@@ -502,11 +542,20 @@ void TCircuitRenderer::PaintLines(TPainter& p, const TDeviceLst& circuit, const 
     PaintBackgroundText(p, static_cast<const TGUIDeviceLst&>(circuit), LineBox);
   // A segment with its marks stays within its end points' box widened by 3 pixels; the
   // segments that miss the clip cost four comparisons each.
+  // Segments only draw strokes in their pen: it is set again only when the colour changes.
+  bool penSet = false;
+  TColor pen = clBlack;
   for (const TSegment& s : lines) {
     const int x1 = s.X1 == LeftEdgeMarker ? 0 : s.X1;
     const TRect box{std::min(x1, s.X2) - 3, std::min(s.Y1, s.Y2) - 3, std::max(x1, s.X2) + 4,
                     std::max(s.Y1, s.Y2) + 4};
-    if (Meets(box, clip)) PaintSegment(p, s, Options.PinMarks);
+    if (!Meets(box, clip) || (fParts && !Shows(box, fLinesDx, fLinesDy))) continue;
+    if (!penSet || pen != s.Color) {
+      p.SetPen(s.Color, 1, TPenMode::Copy);
+      pen = s.Color;
+      penSet = true;
+    }
+    PaintSegmentStrokes(p, s, Options.PinMarks);
   }
   if (Options.DragLineActive) {
     p.SetPen(Options.DragLineColor, 1, TPenMode::Copy);

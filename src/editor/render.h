@@ -9,6 +9,8 @@
 // plus one bounds test per element.
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "editor/linecache.h"
 #include "platform/control.h"
@@ -79,6 +81,12 @@ class TCircuitRenderer {
   // Paints `root` (the circuit area, in its own coordinates) and everything below it that
   // is visible and meets `clip`.
   void Paint(TPainter& painter, const TControl& root, const TRect& clip);
+  // The same, when only the parts (in root coordinates, within `clip`) need drawing and the
+  // painter's own clip already keeps every stroke inside them: what meets none of the parts
+  // is left out, so a few small changed spots cost little more than the walk over the tree.
+  // Tests each visible candidate against every part: keep the parts to some hundreds.
+  void Paint(TPainter& painter, const TControl& root, const TRect& clip,
+             const std::vector<TRect>& parts);
   // Paints the connections of `circuit`'s line cache that meet `clip` and the drag line and
   // band, in board coordinates (the board's origin at (0, 0)).
   void PaintLines(TPainter& painter, const TDeviceLst& circuit, const TLineCache& lines,
@@ -102,7 +110,16 @@ class TCircuitRenderer {
   void PaintStandIn(TPainter& painter, const TControl& c, int x, int y);
   void PaintPaintBox(TPainter& painter, const TControl& c, int x, int y);
   TColor ElementColor(const TCustomDevice* device) const;
+  // `r` meets the clip and, when parts are given, one of them (`r` shifted by the offset of
+  // the coordinates in use to root coordinates).
+  bool Shows(const TRect& r, int dx = 0, int dy = 0) const;
   TRect fClip;
+  // Widths of clamp captions in their plain and bold font, for the painter of the paint
+  // under way: a circuit shows the same few captions on every clamp.
+  std::unordered_map<std::string, int> fCaptionWidth[2];
+  const std::vector<TRect>* fParts = nullptr;
+  // Offset of the line paint box in root coordinates, while its lines are painted.
+  int fLinesDx = 0, fLinesDy = 0;
 };
 
 }  // namespace qel

@@ -8,7 +8,10 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QRegion>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "editor/render.h"
 
@@ -16,6 +19,7 @@ namespace qel {
 
 class TCircuitWindow;
 class TControl;
+class TCustomDevice;
 
 class TCanvasWidget : public QAbstractScrollArea {
   Q_OBJECT
@@ -43,6 +47,8 @@ class TCanvasWidget : public QAbstractScrollArea {
   void SyncOverlays();
   // Paints the visible area into `painter` (viewport coordinates), as the paint event does.
   void PaintArea(QPainter& painter, const QRect& rect);
+  // Paints only `region` (viewport coordinates): what meets none of its rectangles is skipped.
+  void PaintArea(QPainter& painter, const QRegion& region);
 
   TRenderOptions& Options() { return fRenderer.Options; }
 
@@ -83,6 +89,26 @@ class TCanvasWidget : public QAbstractScrollArea {
   // The mouse is over one of the splitters beside the clamp panels.
   bool OverSplitter(int x, int y) const;
 
+  // What a drag of elements may change on the canvas, taken before a move event, so that
+  // only the spots that changed are repainted after it.
+  struct TMoveSnapshot {
+    bool Valid = false;
+    int ScrollX = 0, ScrollY = 0;
+    // The board's left, top, width and height.
+    TRect Board;
+    int RedrawCount = 0;
+    std::uint64_t FreeCount = 0;
+    const void* Current = nullptr;
+    const void* Previous = nullptr;
+    // The elements that move (selected or current) and their boxes in area coordinates.
+    std::vector<std::pair<const TCustomDevice*, TRect>> Moving;
+  };
+  TMoveSnapshot TakeMoveSnapshot() const;
+  // The region that shows every change a move made since `before`; false when something else
+  // changed too (the view scrolled, the selection changed, lines were redrawn twice), and all
+  // is to be repainted.
+  bool MoveRegion(const TMoveSnapshot& before, QRegion& region) const;
+
   TCircuitWindow& fWindow;
   QPoint fLastPressGlobal;
   bool fSyncingBars = false;
@@ -91,6 +117,10 @@ class TCanvasWidget : public QAbstractScrollArea {
   std::uint64_t fSyncedFreeCount = 0;
   bool fSyncPending = false;
   bool fLayingOut = false;
+  // While a move event is handled, repaint requests are only noted: what it changed decides
+  // the region repainted.
+  bool fHoldRepaint = false;
+  bool fRepaintHeld = false;
 };
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -222,6 +223,85 @@ class CanvasTest : public QObject {
     DragTo(view, grab3 - QPoint(300, 0));
     QTest::mouseRelease(view, Qt::LeftButton, {}, grab3 - QPoint(300, 0));
     QCOMPARE(g->Left, 1);
+  }
+
+  void DraggingAnElementAcrossOthersRepaintsExactlyWhatAFullRepaintShows() {
+    // What the screen shows after a drag is the sum of the paint events since the last full
+    // paint: each paints its region only. A copy of the screen is kept by painting every
+    // event's region into it the way the widget does, and after each move it must equal a
+    // fresh full repaint pixel for pixel.
+    TFormQEL form;
+    TNOR* first = LoneGateWindow(form);
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    // A grid of gates, each reading two gates of the column before, one of them far away, so
+    // that slanted lines cross the gates; the dragged gate has readers and sources.
+    std::vector<TNOR*> gates{first};
+    first->Left = 17;
+    first->Top = 17;
+    for (int i = 1; i < 24; ++i) {
+      auto* g = static_cast<TNOR*>(InsertDevice(k, static_cast<std::uint8_t>(i % 5)));
+      g->Left = 17 + (i / 6) * 104;
+      g->Top = 17 + (i % 6) * 72;
+      gates.push_back(g);
+    }
+    for (int i = 6; i < 24; ++i) {
+      gates[static_cast<std::size_t>(i)]->In0->Source = gates[static_cast<std::size_t>(i - 6)]->Out;
+      gates[static_cast<std::size_t>(i)]->In1->Source =
+          gates[static_cast<std::size_t>((i / 6 - 1) * 6 + (i * 7 + 3) % 6)]->Out;
+    }
+    k.InputPanel->Clamp(0)->Source = nullptr;
+    gates[0]->In0->Source = k.InputPanel->Clamp(0);
+    Recalculate(k);
+    k.UpdateScrollRange();
+    k.DrawConnections();
+    form.RefreshState();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* view = form.Canvas()->viewport();
+
+    struct TScreenCopy : QObject {
+      TCanvasWidget* Canvas = nullptr;
+      QImage Image;
+      int PartialPaints = 0;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+          const QRegion region = static_cast<QPaintEvent*>(event)->region();
+          if (region.boundingRect() != Image.rect()) ++PartialPaints;
+          QPainter p(&Image);
+          p.setClipRegion(region);
+          Canvas->PaintArea(p, region);
+        }
+        return QObject::eventFilter(watched, event);
+      }
+    } screen;
+    screen.Canvas = form.Canvas();
+    QApplication::processEvents();
+    screen.Image = Picture(form);
+    view->installEventFilter(&screen);
+
+    // Drag the gate of the second column, second row across the gates right and below it,
+    // with the snap grid and without.
+    TNOR* dragged = gates[7];
+    for (const bool snap : {true, false}) {
+      if (form.Action("ActionToggleSnapGrid")->isChecked() != snap)
+        form.Action("ActionToggleSnapGrid")->trigger();
+      const QPoint grab = BodyOf(k, dragged);
+      QTest::mousePress(view, Qt::LeftButton, {}, grab);
+      QApplication::processEvents();
+      for (int step = 1; step <= 30; ++step) {
+        const QPoint to = grab + QPoint(step * 9, step * 5 - (step > 20 ? 120 : 0));
+        DragTo(view, to);
+        QApplication::processEvents();
+        const QImage full = Picture(form);
+        QVERIFY2(screen.Image == full, qPrintable(QString("after move %1").arg(step)));
+      }
+      QVERIFY(BodyOf(k, dragged).x() > grab.x() + 150);
+      QTest::mouseRelease(view, Qt::LeftButton, {}, BodyOf(k, dragged));
+      QApplication::processEvents();
+      QVERIFY(screen.Image == Picture(form));
+    }
+    view->removeEventFilter(&screen);
+    // The moves were painted in parts, or the comparison proved nothing.
+    QVERIFY(screen.PartialPaints >= 30);
   }
 
   void TheRightButtonParksAndRestoresAConnection() {
