@@ -22,7 +22,6 @@ namespace qel {
 
 namespace {
 
-constexpr TColor FrameGrey = 0x808080;
 constexpr TColor LampOn = 0x00FFFF;   // yellow
 constexpr TColor LampOff = 0x404040;  // dark grey
 constexpr TColor BarBlue = 0xC06000;
@@ -318,7 +317,7 @@ void TCircuitRenderer::PaintControl(TPainter& p, const TControl& c, int x, int y
     }
     case TControlKind::ProgressBar: {
       const auto& bar = static_cast<const TProgressBar&>(c);
-      p.SetPen(FrameGrey, 1, TPenMode::Copy);
+      p.SetPen(clGray, 1, TPenMode::Copy);
       p.SetBrush(clWhite, TBrushStyle::Solid);
       p.Rectangle({x, y, x + c.Width, y + c.Height});
       const int range = std::max(1, bar.Max - bar.Min);
@@ -395,10 +394,10 @@ void TCircuitRenderer::PaintSingle(TPainter& p, const TSingle& s, int x, int y) 
   font.Size = 7;
   p.SetBrush(s.Compact ? board : ElementColor(&s), TBrushStyle::Solid);
   p.FillRect({x, y, x + w, y + h});
-  p.SetPen(FrameGrey, 1, TPenMode::Copy);
+  p.SetPen(clGray, 1, TPenMode::Copy);
   if (s.Compact) {
     p.Line(x, y + h - 3, x + w + 2, y + h - 3);
-    font.Color = FrameGrey;
+    font.Color = clGray;
   } else {
     p.Line(x, y, x, y + h);
     p.Line(x + w - 1, y, x + w - 1, y + h);
@@ -417,7 +416,7 @@ void TCircuitRenderer::PaintSingle(TPainter& p, const TSingle& s, int x, int y) 
 
 void TCircuitRenderer::PaintClamp(TPainter& p, const TClamp& clamp, int x, int y, bool onPanel) {
   const TClampLook look = ClampLook(clamp, Options);
-  p.SetPen(FrameGrey, 1, TPenMode::Copy);
+  p.SetPen(clGray, 1, TPenMode::Copy);
   p.SetBrush(look.Face, TBrushStyle::Solid);
   p.Rectangle({x, y, x + clamp.Width, y + clamp.Height});
   TFontSpec font;
@@ -447,7 +446,7 @@ void TCircuitRenderer::PaintLabel(TPainter& p, const TControl& c, int x, int y) 
 }
 
 void TCircuitRenderer::PaintStandIn(TPainter& p, const TControl& c, int x, int y) {
-  p.SetPen(FrameGrey, 1, TPenMode::Copy);
+  p.SetPen(clGray, 1, TPenMode::Copy);
   p.SetBrush(c.ControlKind() == TControlKind::Edit ? clWhite : clBtnFace, TBrushStyle::Solid);
   p.Rectangle({x, y, x + c.Width, y + c.Height});
   std::string text = c.Caption;

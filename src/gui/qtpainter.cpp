@@ -3,8 +3,6 @@
 #include <QFontMetrics>
 #include <QPalette>
 
-#include "statustable/truthtablewindow.h"
-
 namespace qel {
 
 QColor ToQColor(TColor color) {
@@ -12,9 +10,9 @@ QColor ToQColor(TColor color) {
     switch (color) {
       case clBtnFace:
         return QColor(240, 240, 240);
-      case TFormTruthTable::WindowColor:
+      case clWindow:
         return QColor(255, 255, 255);
-      case TFormTruthTable::GrayTextColor:
+      case clGrayText:
         return QColor(109, 109, 109);
       case clWindowText:
       default:

@@ -46,8 +46,8 @@ TTruthTableGrid::TTruthTableGrid(TFormTruthTable& form, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAutoFillBackground(true);
   QPalette palette = viewport()->palette();
-  palette.setColor(QPalette::Base, ToQColor(TFormTruthTable::WindowColor));
-  palette.setColor(QPalette::Window, ToQColor(TFormTruthTable::WindowColor));
+  palette.setColor(QPalette::Base, ToQColor(clWindow));
+  palette.setColor(QPalette::Window, ToQColor(clWindow));
   viewport()->setPalette(palette);
   verticalScrollBar()->setSingleStep(1);
   horizontalScrollBar()->setSingleStep(TStatusTable::DefaultColWidth / 2);
@@ -137,7 +137,7 @@ void TTruthTableGrid::AfterChange() {
 
 void TTruthTableGrid::paintEvent(QPaintEvent* event) {
   QPainter qp(viewport());
-  qp.fillRect(event->rect(), ToQColor(TFormTruthTable::WindowColor));
+  qp.fillRect(event->rect(), ToQColor(clWindow));
   const TStatusTable& t = fForm.Table;
   if (t.RowCount() == 0) return;
   TQtPainter painter(qp);

@@ -28,6 +28,8 @@ constexpr TColor clAqua = 0xFFFF00;
 // System colours are marked by the top byte, resolved by whoever paints.
 constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clBtnFace = 0xFF00000F;
+constexpr TColor clWindow = 0xFF000005;
+constexpr TColor clGrayText = 0xFF000011;
 
 enum class TControlKind : std::uint8_t {
   Control,

@@ -134,7 +134,7 @@ void TFormTruthTable::CopyToClipboard() {
 TCellLook TFormTruthTable::CellLook(int col, int row, int textWidth) const {
   TCellLook look;
   const bool highlighted = Interacted && RowSelected(row);
-  look.Background = highlighted ? SelectedBackground : WindowColor;
+  look.Background = highlighted ? SelectedBackground : clWindow;
   look.TextColor = highlighted ? clBlack : clWindowText;
   const int width = Table.ColWidth(col);
   // A text wider than its column is placed as if it were a little narrower than the column.
@@ -162,7 +162,7 @@ void TFormTruthTable::DrawCell(TPainter& painter, int col, int row, const TRect&
   painter.TextOut(rect.Left + look.TextX, textTop, text);
   const int right = rect.Right - 1;
   const int bottom = rect.Bottom - 1;
-  painter.SetPen(GrayTextColor);
+  painter.SetPen(clGrayText);
   if (look.BottomLine) painter.Line(rect.Left, bottom, rect.Right, bottom);
   if (look.LeftLine) painter.Line(rect.Left, rect.Top, rect.Left, rect.Bottom);
   if (look.RightLine) {

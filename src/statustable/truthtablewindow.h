@@ -40,9 +40,6 @@ class TFormTruthTable {
   static constexpr const char* FontName = "Tahoma";
   // Selected rows, once the user has touched the grid.
   static constexpr TColor SelectedBackground = 0xF0F0F0;
-  // System colours (resolved by whoever paints), as in platform/control.h.
-  static constexpr TColor WindowColor = 0xFF000005;
-  static constexpr TColor GrayTextColor = 0xFF000011;
 
   TFormTruthTable(TAppContext& ctx, TWindowHooks& hooks);
 

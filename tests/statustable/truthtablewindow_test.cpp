@@ -201,7 +201,7 @@ TEST(TruthTableWindow, CellLooks) {
   EXPECT_EQ(f.CellLook(1, 2, 50).TextX, 3);
   EXPECT_EQ(f.CellLook(0, 2, 50).TextX, 41 - 3 - 35);
   // Selection is highlighted only after the user touched the grid.
-  EXPECT_EQ(f.CellLook(1, 1, 6).Background, TFormTruthTable::WindowColor);
+  EXPECT_EQ(f.CellLook(1, 1, 6).Background, clWindow);
   w.Form.LeftClick(1, 2);
   look = f.CellLook(1, 2, 6);
   EXPECT_EQ(look.Background, TFormTruthTable::SelectedBackground);
