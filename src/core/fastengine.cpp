@@ -67,6 +67,7 @@ std::size_t TFastEngine::TBits::NextWord(std::size_t w) const {
 TFastEngine::TFastEngine(TAppContext& ctx) : fCtx(ctx) {}
 
 void TFastEngine::Begin(TDeviceLst& root) noexcept {
+  fLogging = fCtx.LogEnabled;
   if (&root != fRoot || fCtx.StructureVersion != fVersion || fCtx.FreeCount != fFreeCount ||
       fCtx.LiveEpoch != fEpoch)
     Rebuild(root);
@@ -74,22 +75,22 @@ void TFastEngine::Begin(TDeviceLst& root) noexcept {
 
 std::int32_t TFastEngine::Slot(TClamp* c) {
   if (c->EngineEpoch == fEpoch) return c->EngineSlot;
-  const auto slot = static_cast<std::int32_t>(fSelfOp.size());
+  const auto slot = static_cast<std::int32_t>(fSlots.size());
   c->EngineEpoch = fEpoch;
   c->EngineSlot = slot;
-  fSelfOp.push_back(-1);
-  fGateOfSlot.push_back(-1);
-  fCircuitOfSlot.push_back(-1);
-  fSlotFlags.push_back(0);
+  fSlots.emplace_back();
+  fSlots.back().C = c;
+  if (c->NotifyOwner) fSlots.back().Flags = fsNotify;
   return slot;
 }
 
 void TFastEngine::AddOp(TClamp* target, TClamp* from) {
   const auto op = static_cast<std::int32_t>(fOps.size());
   const std::int32_t slot = Slot(target);
-  fOps.push_back({target, from, slot});
-  fSelfOp[static_cast<std::size_t>(slot)] = op;
-  if (TClamp* dep = LevelSource(from)) fDepPairs.emplace_back(Slot(dep), op);
+  TClamp* level = LevelSource(from);
+  fOps.push_back({target, level, slot});
+  SlotAt(slot).SelfOp = op;
+  if (level) fDepPairs.emplace_back(Slot(level), op);
 }
 
 // Mirrors the reference fetch walk: the op order is the order in which it visits readers.
@@ -110,8 +111,8 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
     TClamp* x = in.Clamp(i);
     xs.push_back(x);
     const std::int32_t s = Slot(x);
-    fSlotFlags[static_cast<std::size_t>(s)] |= fsPanelX;
-    fCircuitOfSlot[static_cast<std::size_t>(s)] = ci;
+    SlotAt(s).Flags |= fsPanelX;
+    SlotAt(s).Circuit = ci;
     if (fetches && !k.Shown && x->Source) {
       Count(s);
       AddOp(x, x->Source);
@@ -123,13 +124,14 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
       const auto gid = static_cast<std::int32_t>(fGates.size());
       const std::int32_t s0 = Slot(g->In0);
       const std::int32_t s1 = Slot(g->In1);
-      Slot(g->Out);
-      fGates.push_back({g, ci, i, s0, s1, fCircuits[static_cast<std::size_t>(ci)].PendingBase + i});
+      const std::int32_t so = Slot(g->Out);
+      fGates.push_back({g, g->In0, g->In1, g->Out, DriverOf(g->In0), DriverOf(g->In1), s0, s1, so,
+                        ci, i, fCircuits[static_cast<std::size_t>(ci)].PendingBase + i});
       gateAt[static_cast<std::size_t>(i)] = gid;
       Count(s0);
       Count(s1);
-      fGateOfSlot[static_cast<std::size_t>(s0)] = gid;
-      fGateOfSlot[static_cast<std::size_t>(s1)] = gid;
+      SlotAt(s0).Gate = gid;
+      SlotAt(s1).Gate = gid;
       if (fetches) {
         if (g->In0->Source) AddOp(g->In0, g->In0->Source);
         if (g->In1->Source) AddOp(g->In1, g->In1->Source);
@@ -165,8 +167,8 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
     if (!y->Source) continue;
     ys.push_back(y);
     if (!k.Shown) {
-      fSlotFlags[static_cast<std::size_t>(s)] |= fsPanelY;
-      fCircuitOfSlot[static_cast<std::size_t>(s)] = ci;
+      SlotAt(s).Flags |= fsPanelY;
+      SlotAt(s).Circuit = ci;
     }
     if (fetches) AddOp(y, y->Source);
   }
@@ -189,56 +191,56 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   fActive.clear();
   fPendingTotal = 0;
   fMacroDrivers.clear();
-  fSelfOp.clear();
-  fGateOfSlot.clear();
-  fCircuitOfSlot.clear();
-  fSlotFlags.clear();
+  fSlots.clear();
   fDepPairs.clear();
   fReaderPairs.clear();
   BuildCircuit(root, true, -1);
   fPending.Reset(static_cast<std::size_t>(fPendingTotal));
 
-  // Compressed reader lists, by slot.
-  auto compress = [this](auto& pairs, std::vector<std::int32_t>& begin,
-                         std::vector<std::int32_t>& items, auto slotOf) {
-    begin.assign(fSelfOp.size() + 1, 0);
-    for (const auto& p : pairs) ++begin[static_cast<std::size_t>(slotOf(p.first)) + 1];
-    for (std::size_t s = 1; s < begin.size(); ++s) begin[s] += begin[s - 1];
-    items.assign(pairs.size(), 0);
-    std::vector<std::int32_t> fill(begin.begin(), begin.end() - 1);
-    for (const auto& p : pairs)
-      items[static_cast<std::size_t>(fill[static_cast<std::size_t>(slotOf(p.first))]++)] = p.second;
-  };
   // Sources outside the tree get slots too, so their changes reach their readers.
   for (auto& p : fReaderPairs) Slot(p.first);
-  compress(fDepPairs, fDepBegin, fDepOps, [](std::int32_t s) { return s; });
-  // Ops whose reader is a nested output clamp are stored complemented: ClampChanged must sync
+  // Compressed lists by slot: a counting sort of the pairs, which keeps their order.
+  auto compress = [this](auto& pairs, std::vector<std::int32_t>& items, auto slotOf,
+                         std::int32_t TSlot::*begin, std::int32_t TSlot::*end) {
+    for (const auto& p : pairs) ++(SlotAt(slotOf(p.first)).*end);
+    std::int32_t at = 0;
+    for (TSlot& sl : fSlots) {
+      sl.*begin = at;
+      at += sl.*end;
+      sl.*end = sl.*begin;
+    }
+    items.assign(pairs.size(), 0);
+    for (const auto& p : pairs)
+      items[static_cast<std::size_t>((SlotAt(slotOf(p.first)).*end)++)] = p.second;
+  };
+  compress(fDepPairs, fDepOps, [](std::int32_t s) { return s; }, &TSlot::DepBegin,
+           &TSlot::DepEnd);
+  // Ops whose reader is a nested output clamp are stored complemented: a change must sync
   // their staleness, and the mark tells it so without a look at the op.
   for (std::int32_t& op : fDepOps)
-    if (fSlotFlags[static_cast<std::size_t>(fOps[static_cast<std::size_t>(op)].TargetSlot)] &
-        fsPanelY)
-      op = ~op;
-  compress(fReaderPairs, fReaderBegin, fReaderGates, [](TClamp* c) { return c->EngineSlot; });
+    if (SlotAt(fOps[static_cast<std::size_t>(op)].TargetSlot).Flags & fsPanelY) op = ~op;
+  compress(fReaderPairs, fReaderGates, [](TClamp* c) { return c->EngineSlot; },
+           &TSlot::ReaderBegin, &TSlot::ReaderEnd);
   // The pairs are needed again only at the next rebuild; a big circuit should not keep them.
   std::vector<std::pair<std::int32_t, std::int32_t>>().swap(fDepPairs);
   std::vector<std::pair<TClamp*, std::int32_t>>().swap(fReaderPairs);
 
   fMismatch = 0;
-  for (std::uint8_t& flags : fSlotFlags) flags &= fsCounted | fsPanelX | fsPanelY;
+  for (TSlot& sl : fSlots) sl.Flags &= fsCounted | fsPanelX | fsPanelY | fsNotify;
   for (TCircuit& c : fCircuits) {
-    for (TClamp* x : c.X) SyncPanelClamp(static_cast<std::size_t>(x->EngineSlot), x);
-    for (TClamp* y : c.YSrc) SyncPanelClamp(static_cast<std::size_t>(y->EngineSlot), y);
+    for (TClamp* x : c.X) SyncPanelClamp(SlotAt(x->EngineSlot));
+    for (TClamp* y : c.YSrc) SyncPanelClamp(SlotAt(y->EngineSlot));
   }
   auto sync = [this](TClamp* c) {
-    const std::int32_t s = c->EngineSlot;
-    if (fSlotFlags[static_cast<std::size_t>(s)] & fsCounted) SyncMismatch(s, c);
+    TSlot& sl = SlotAt(c->EngineSlot);
+    if (sl.Flags & fsCounted) SyncMismatch(sl);
   };
   for (TCircuit& c : fCircuits) {
     for (TClamp* x : c.X) sync(x);
     for (std::int32_t g : c.GateAt)
       if (g >= 0) {
-        sync(fGates[static_cast<std::size_t>(g)].G->In0);
-        sync(fGates[static_cast<std::size_t>(g)].G->In1);
+        sync(fGates[static_cast<std::size_t>(g)].In0);
+        sync(fGates[static_cast<std::size_t>(g)].In1);
       }
   }
   for (const TOp& op : fOps) sync(op.Target);  // single clamp inputs
@@ -253,18 +255,15 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   fCtx.LiveEpoch = fEpoch;
 }
 
-[[gnu::always_inline]] inline void TFastEngine::SyncMismatch(std::int32_t slot, const TClamp* c) {
-  const auto s = static_cast<std::size_t>(slot);
+[[gnu::always_inline]] inline void TFastEngine::SyncMismatch(TSlot& sl) {
+  const TClamp* c = sl.C;
   const bool mismatch = c->Value != c->PrevValue;
-  if (mismatch == ((fSlotFlags[s] & fsMismatch) != 0)) return;
-  fSlotFlags[s] ^= fsMismatch;
+  if (mismatch == ((sl.Flags & fsMismatch) != 0)) return;
+  sl.Flags ^= fsMismatch;
   fMismatch += mismatch ? 1 : -1;
-  const std::int32_t gid = fGateOfSlot[s];
-  if (gid < 0) return;
-  const TGate& g = fGates[static_cast<std::size_t>(gid)];
-  const bool any = ((fSlotFlags[static_cast<std::size_t>(g.In0Slot)] |
-                     fSlotFlags[static_cast<std::size_t>(g.In1Slot)]) &
-                    fsMismatch) != 0;
+  if (sl.Gate < 0) return;
+  const TGate& g = fGates[static_cast<std::size_t>(sl.Gate)];
+  const bool any = ((SlotAt(g.S0).Flags | SlotAt(g.S1).Flags) & fsMismatch) != 0;
   const auto bit = static_cast<std::size_t>(g.PendingBit);
   if (any == fPending.Test(bit)) return;
   if (any)
@@ -274,9 +273,10 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   Bump(g.Circuit, any ? 1 : -1);
 }
 
-[[gnu::always_inline]] inline void TFastEngine::SyncPanelClamp(std::size_t s, const TClamp* c) {
-  const std::uint8_t flags = fSlotFlags[s];
-  std::uint8_t bit;
+[[gnu::always_inline]] inline void TFastEngine::SyncPanelClamp(TSlot& sl) {
+  const std::uint32_t flags = sl.Flags;
+  const TClamp* c = sl.C;
+  std::uint32_t bit;
   bool now;
   if (flags & fsPanelX) {
     bit = fsXMismatch;
@@ -288,52 +288,72 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
     return;
   }
   if (now == ((flags & bit) != 0)) return;
-  fSlotFlags[s] ^= bit;
-  const std::int32_t ci = fCircuitOfSlot[s];
-  TCircuit& circuit = fCircuits[static_cast<std::size_t>(ci)];
+  sl.Flags ^= bit;
+  TCircuit& circuit = fCircuits[static_cast<std::size_t>(sl.Circuit)];
   (bit == fsXMismatch ? circuit.XMismatches : circuit.YStale) += now ? 1 : -1;
-  Bump(ci, now ? 1 : -1);
+  Bump(sl.Circuit, now ? 1 : -1);
 }
 
-void TFastEngine::ClampChanged(const TClamp* c) noexcept {
-  const auto s = static_cast<std::size_t>(c->EngineSlot);
-  for (std::int32_t i = fDepBegin[s]; i < fDepBegin[s + 1]; ++i) {
-    const std::int32_t op = fDepOps[static_cast<std::size_t>(i)];
+[[gnu::always_inline]] inline void TFastEngine::Changed(std::int32_t slot) {
+  TSlot& sl = SlotAt(slot);
+  const std::int32_t* dep = fDepOps.data();
+  for (std::int32_t i = sl.DepBegin; i < sl.DepEnd; ++i) {
+    const std::int32_t op = dep[i];
     if (op >= 0) {
       Mark(op);
       continue;
     }
     Mark(~op);
-    const TOp& o = fOps[static_cast<std::size_t>(~op)];
-    SyncPanelClamp(static_cast<std::size_t>(o.TargetSlot), o.Target);
+    SyncPanelClamp(SlotAt(fOps[static_cast<std::size_t>(~op)].TargetSlot));
   }
   // Changed by something other than its own op: the op must bring it back to its driver.
-  const std::int32_t self = fSelfOp[s];
-  if (self >= 0 && self != fCurOp) Mark(self);
-  const std::uint8_t flags = fSlotFlags[s];
-  if (flags & fsCounted) SyncMismatch(c->EngineSlot, c);
-  if (flags & (fsPanelX | fsPanelY)) SyncPanelClamp(s, c);
+  if (sl.SelfOp >= 0 && sl.SelfOp != fCurOp) Mark(sl.SelfOp);
+  const std::uint32_t flags = sl.Flags;
+  if (flags & fsCounted) SyncMismatch(sl);
+  if (flags & (fsPanelX | fsPanelY)) SyncPanelClamp(sl);
+}
+
+void TFastEngine::ClampChanged(const TClamp* c) noexcept { Changed(c->EngineSlot); }
+
+[[gnu::always_inline]] inline void TFastEngine::Store(TClamp* c, std::int32_t slot, TLevel v) {
+  if (c->Value == v) return;
+  // Special elements and the event log hear of changes the general way, which books the
+  // change here too (ClampChanged).
+  if ((SlotAt(slot).Flags & fsNotify) || fLogging) [[unlikely]] {
+    // A special element may do anything (show a box that lets events run).
+    fOutside = true;
+    SetChangedValue(c, v);
+    return;
+  }
+  c->Value = v;
+  Changed(slot);
 }
 
 void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
   // Both inputs now equal their PrevValue: the gate is no longer pending.
-  const auto s0 = static_cast<std::size_t>(g->In0->EngineSlot);
-  const auto s1 = static_cast<std::size_t>(g->In1->EngineSlot);
-  const int was = ((fSlotFlags[s0] & fsMismatch) != 0) + ((fSlotFlags[s1] & fsMismatch) != 0);
+  TSlot& s0 = SlotAt(g->In0->EngineSlot);
+  TSlot& s1 = SlotAt(g->In1->EngineSlot);
+  const int was = ((s0.Flags & fsMismatch) != 0) + ((s1.Flags & fsMismatch) != 0);
   if (was == 0) return;
-  fSlotFlags[s0] &= static_cast<std::uint8_t>(~fsMismatch);
-  fSlotFlags[s1] &= static_cast<std::uint8_t>(~fsMismatch);
+  s0.Flags &= ~std::uint32_t{fsMismatch};
+  s1.Flags &= ~std::uint32_t{fsMismatch};
   fMismatch -= was;
-  const TGate& gate = fGates[static_cast<std::size_t>(fGateOfSlot[s0])];
+  const TGate& gate = fGates[static_cast<std::size_t>(s0.Gate)];
   fPending.Clear(static_cast<std::size_t>(gate.PendingBit));
   Bump(gate.Circuit, -1);
 }
 
 bool TFastEngine::Unwound() const { return fCtx.FreeCount != fCtx.SettleFreeMark; }
 
-void TFastEngine::EventsMaybe() {
+[[gnu::always_inline]] inline bool TFastEngine::EventsMaybe() {
   const auto mask = static_cast<std::uint32_t>(fCtx.EventMask);
-  if ((++fEventTick & mask) == mask) fCtx.LetEventsRun();
+  if ((++fEventTick & mask) == mask)
+    fCtx.LetEventsRun();
+  else if (!fOutside) [[likely]]
+    return false;
+  fOutside = false;
+  fLogging = fCtx.LogEnabled;
+  return true;
 }
 
 bool TFastEngine::FetchInputs() noexcept {
@@ -344,10 +364,9 @@ bool TFastEngine::FetchInputs() noexcept {
     fDirty.Clear(i);
     fCurOp = static_cast<std::int32_t>(i);
     const TOp& op = fOps[i];
-    SetValue(op.Target, GetValue(op.From));
-    EventsMaybe();
+    Store(op.Target, op.TargetSlot, op.Level ? op.Level->Value : LOW);
     // After an unwind the ops may point at freed clamps: stop before touching another.
-    if (Unwound() || fRoot->fJustClearing) break;
+    if (EventsMaybe() && (Unwound() || fRoot->fJustClearing)) break;
   }
   fCurOp = -1;
   if (fCtx.LiveEpoch != fEpoch && !Unwound()) {
@@ -359,8 +378,29 @@ bool TFastEngine::FetchInputs() noexcept {
   return fMismatch > 0;
 }
 
-void TFastEngine::EvaluateGate(TGate& g) {
-  Evaluate(g.G);  // reports the stored PrevValues back through PrevValuesStored
+// Evaluate() with the gate's slots at hand: the same levels, PrevValues and change count.
+void TFastEngine::EvaluateGate(const TGate& g) {
+  const TLevel old = g.Out->Value;
+  const TLevel a = GetValue(g.In0);
+  const TLevel b = GetValue(g.In1);
+  const std::uint8_t kind = g.G->Kind;
+  if (kind > dkXor) return;
+  const TLevel now = GateFunction(kind, a, b);
+  Store(g.Out, g.SOut, now);
+  g.In0->PrevValue = g.In0->Value;
+  g.In1->PrevValue = g.In1->Value;
+  // Both inputs now equal their PrevValue: the gate is no longer pending.
+  TSlot& s0 = SlotAt(g.S0);
+  TSlot& s1 = SlotAt(g.S1);
+  const int was = ((s0.Flags & fsMismatch) != 0) + ((s1.Flags & fsMismatch) != 0);
+  if (was != 0) {
+    s0.Flags &= ~std::uint32_t{fsMismatch};
+    s1.Flags &= ~std::uint32_t{fsMismatch};
+    fMismatch -= was;
+    fPending.Clear(static_cast<std::size_t>(g.PendingBit));
+    Bump(g.Circuit, -1);
+  }
+  if (old != now && fCtx.Shown) ++fCtx.Shown->ChangeCount;
 }
 
 void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start) {
@@ -399,16 +439,14 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     gp = gp < static_cast<std::size_t>(c.PendingBase + c.Count) ? gp - c.PendingBase : TBits::None;
     const int mp = mi < c.Macros.size() ? c.Macros[mi].Pos : INT_MAX;
     if (gp != TBits::None && static_cast<int>(gp) < mp) {
-      TGate& g = fGates[static_cast<std::size_t>(c.GateAt[gp])];
+      const TGate& g = fGates[static_cast<std::size_t>(c.GateAt[gp])];
       EvaluateGate(g);
-      if (TClamp* d = DriverOf(g.G->In0)) c.Seen.push_back(d);
-      TClamp* d1 = DriverOf(g.G->In1);
-      if (d1 && (c.Seen.empty() || c.Seen[0] != d1)) c.Seen.push_back(d1);
+      if (g.Driver0) c.Seen.push_back(g.Driver0);
+      if (g.Driver1 && (c.Seen.empty() || c.Seen[0] != g.Driver1)) c.Seen.push_back(g.Driver1);
       changed = true;
       start = g.Pos;
       // Events may free anything, the gate too: nothing is touched after an unwind.
-      EventsMaybe();
-      if (Unwound()) return changed;
+      if (EventsMaybe() && Unwound()) return changed;
       break;
     }
     if (mi >= c.Macros.size()) break;
@@ -422,27 +460,26 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
   for (std::size_t d = 0; d < c.Seen.size(); ++d) {
     const TClamp* driver = c.Seen[d];
     if (driver->EngineEpoch != fEpoch) continue;  // read by no gate
-    const auto s = static_cast<std::size_t>(driver->EngineSlot);
-    for (std::int32_t r = fReaderBegin[s]; r < fReaderBegin[s + 1]; ++r) {
-      TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
+    const TSlot& sl = SlotAt(driver->EngineSlot);
+    for (std::int32_t r = sl.ReaderBegin; r < sl.ReaderEnd; ++r) {
+      const TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
       if (g.Circuit != ci || g.Pos <= start ||
           !fPending.Test(static_cast<std::size_t>(g.PendingBit)))
         continue;
       EvaluateGate(g);
-      EventsMaybe();
-      if (Unwound()) return changed;
+      if (EventsMaybe() && Unwound()) return changed;
     }
   }
   TDeviceLst& k = *c.K;
   if (!k.Shown && c.YStale > 0)
-    for (TClamp* y : c.YSrc) SetValue(y, GetValue(y->Source));
+    for (TClamp* y : c.YSrc) Store(y, y->EngineSlot, GetValue(y->Source));
   for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {
     TClamp* x = c.X[i];
     if (x->PrevValue == x->Value) continue;
     x->PrevValue = x->Value;
-    const auto s = static_cast<std::size_t>(x->EngineSlot);
-    if (fSlotFlags[s] & fsCounted) SyncMismatch(x->EngineSlot, x);
-    SyncPanelClamp(s, x);
+    TSlot& sl = SlotAt(x->EngineSlot);
+    if (sl.Flags & fsCounted) SyncMismatch(sl);
+    SyncPanelClamp(sl);
   }
   if (changed) ++k.PassCount;
   return changed;

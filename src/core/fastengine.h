@@ -39,6 +39,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/level.h"
+
 namespace qel {
 
 class TAppContext;
@@ -96,14 +98,22 @@ class TFastEngine {
   };
   struct TOp {
     TClamp* Target;
-    TClamp* From;  // the op stores GetValue(From) into Target
+    // The clamp whose level GetValue(the op's source) returns, resolved through single clamps
+    // when the build was made (null: a ring of single clamps, which reads LOW).
+    const TClamp* Level;
     std::int32_t TargetSlot;
   };
   struct TGate {
     TNOR* G;
+    TClamp* In0;
+    TClamp* In1;
+    TClamp* Out;
+    // Driver() of the inputs: the drivers a group started by this gate is made of.
+    TClamp* Driver0;
+    TClamp* Driver1;
+    std::int32_t S0, S1, SOut;
     std::int32_t Circuit;
     std::int32_t Pos;
-    std::int32_t In0Slot, In1Slot;
     std::int32_t PendingBit;  // its bit in fPending
   };
   struct TMacro {
@@ -124,23 +134,42 @@ class TFastEngine {
     std::vector<TClamp*> YSrc;  // output clamps with a driver
     std::vector<TClamp*> Seen;  // drivers of the group of the running pass
   };
-  enum : std::uint8_t {
+  enum : std::uint32_t {
     fsCounted = 1,    // takes part in the fetch result
     fsMismatch = 2,   // counted, and Value differs from PrevValue
     fsPanelX = 4,     // an input clamp of a circuit of the tree
     fsXMismatch = 8,  // such a clamp whose Value differs from PrevValue
     fsPanelY = 16,    // an output clamp with a driver of a nested circuit of the tree
     fsYStale = 32,    // such a clamp whose Value differs from its driver's level
+    // A special element is told about its changes: they go the general way (SetValue).
+    fsNotify = 64,
+  };
+  // Everything a level change of one clamp needs, in one place.
+  struct TSlot {
+    TClamp* C;
+    // Ops reading the slot's level, in fDepOps; complemented (~op) when the op's reader is a
+    // nested output clamp (fsPanelY), whose staleness follows its driver's level.
+    std::int32_t DepBegin = 0, DepEnd = 0;
+    std::int32_t ReaderBegin = 0, ReaderEnd = 0;  // gates whose input Source is the slot
+    std::int32_t SelfOp = -1;                     // the op that fetches into the clamp
+    std::int32_t Gate = -1;                       // the gate whose input the clamp is
+    std::int32_t Circuit = -1;                    // for panel clamps: their circuit
+    std::uint32_t Flags = 0;
   };
 
   void Rebuild(TDeviceLst& root);
   std::int32_t BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t parent);
   std::int32_t Slot(TClamp* c);
+  TSlot& SlotAt(std::int32_t s) { return fSlots[static_cast<std::size_t>(s)]; }
   void AddOp(TClamp* target, TClamp* from);
-  void Count(std::int32_t slot) { fSlotFlags[static_cast<std::size_t>(slot)] |= fsCounted; }
-  void SyncMismatch(std::int32_t slot, const TClamp* c);
-  void SyncPanelClamp(std::size_t slot, const TClamp* c);
-  void Bump(std::int32_t ci, std::int64_t delta) {
+  void Count(std::int32_t slot) { SlotAt(slot).Flags |= fsCounted; }
+  // Stores a level the engine computed; a change is booked at once.
+  void Store(TClamp* c, std::int32_t slot, TLevel v);
+  // Books a level change of the clamp in `slot` (its Value already holds the new level).
+  void Changed(std::int32_t slot);
+  void SyncMismatch(TSlot& slot);
+  void SyncPanelClamp(TSlot& slot);
+  void Bump(std::int32_t ci, std::int32_t delta) {
     for (; ci >= 0; ci = fParent[static_cast<std::size_t>(ci)])
       fActive[static_cast<std::size_t>(ci)] += delta;
   }
@@ -149,9 +178,12 @@ class TFastEngine {
   void Mark(std::int32_t op) { fDirty.Set(static_cast<std::size_t>(op)); }
   bool EvaluateCircuit(std::int32_t ci);
   void MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start);
-  void EvaluateGate(TGate& g);
+  void EvaluateGate(const TGate& g);
   bool Unwound() const;
-  void EventsMaybe();
+  // Lets events run after every EventMask + 1 calls, and after a level went out to a special
+  // element; true when it did: only then can anything have been freed or rewired, or the
+  // event log switched on.
+  bool EventsMaybe();
 
   TAppContext& fCtx;
   TDeviceLst* fRoot = nullptr;
@@ -167,21 +199,15 @@ class TFastEngine {
   // driver, in it and in all circuits nested in it. At 0 an evaluation pass of the circuit
   // would change nothing and return false, so it is skipped.
   std::vector<std::int32_t> fParent;
-  std::vector<std::int64_t> fActive;
+  std::vector<std::int32_t> fActive;
   // Gates whose inputs differ from their PrevValue: one bit per element position, circuit
   // after circuit, so the first pending gate of a circuit is the next set bit from its base.
   TBits fPending;
   std::int32_t fPendingTotal = 0;
   std::vector<TClamp*> fMacroDrivers;
-  // Per slot.
-  std::vector<std::int32_t> fSelfOp;
-  std::vector<std::int32_t> fGateOfSlot;
-  std::vector<std::int32_t> fCircuitOfSlot;  // for panel clamps: their circuit
-  std::vector<std::uint8_t> fSlotFlags;
-  // Ops reading the slot's level; complemented (~op) when the op's reader is a nested output
-  // clamp (fsPanelY), whose staleness follows its driver's level.
-  std::vector<std::int32_t> fDepBegin, fDepOps;
-  std::vector<std::int32_t> fReaderBegin, fReaderGates;  // gates whose input Source is the slot
+  std::vector<TSlot> fSlots;
+  std::vector<std::int32_t> fDepOps;
+  std::vector<std::int32_t> fReaderGates;
   // Scratch of the build: (slot, op) and (source clamp, gate) pairs.
   std::vector<std::pair<std::int32_t, std::int32_t>> fDepPairs;
   std::vector<std::pair<TClamp*, std::int32_t>> fReaderPairs;
@@ -190,6 +216,8 @@ class TFastEngine {
   std::int32_t fCurOp = -1;
   std::int64_t fMismatch = 0;
   std::uint32_t fEventTick = 0;
+  bool fLogging = false;
+  bool fOutside = false;  // a level change went out to code that may let events run  // the event log was on when the settle began or events last ran
 };
 
 }  // namespace qel
