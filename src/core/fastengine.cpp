@@ -213,14 +213,15 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
     for (const auto& p : pairs)
       items[static_cast<std::size_t>((SlotAt(slotOf(p.first)).*end)++)] = p.second;
   };
-  compress(fDepPairs, fDepOps, [](std::int32_t s) { return s; }, &TSlot::DepBegin,
-           &TSlot::DepEnd);
+  compress(
+      fDepPairs, fDepOps, [](std::int32_t s) { return s; }, &TSlot::DepBegin, &TSlot::DepEnd);
   // Ops whose reader is a nested output clamp are stored complemented: a change must sync
   // their staleness, and the mark tells it so without a look at the op.
   for (std::int32_t& op : fDepOps)
     if (SlotAt(fOps[static_cast<std::size_t>(op)].TargetSlot).Flags & fsPanelY) op = ~op;
-  compress(fReaderPairs, fReaderGates, [](TClamp* c) { return c->EngineSlot; },
-           &TSlot::ReaderBegin, &TSlot::ReaderEnd);
+  compress(
+      fReaderPairs, fReaderGates, [](TClamp* c) { return c->EngineSlot; }, &TSlot::ReaderBegin,
+      &TSlot::ReaderEnd);
   // The pairs are needed again only at the next rebuild; a big circuit should not keep them.
   std::vector<std::pair<std::int32_t, std::int32_t>>().swap(fDepPairs);
   std::vector<std::pair<TClamp*, std::int32_t>>().swap(fReaderPairs);

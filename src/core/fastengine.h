@@ -217,7 +217,8 @@ class TFastEngine {
   std::int64_t fMismatch = 0;
   std::uint32_t fEventTick = 0;
   bool fLogging = false;
-  bool fOutside = false;  // a level change went out to code that may let events run  // the event log was on when the settle began or events last ran
+  bool fOutside = false;  // a level change went out to code that may let events run  // the event
+                          // log was on when the settle began or events last ran
 };
 
 }  // namespace qel
