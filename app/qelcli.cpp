@@ -93,6 +93,8 @@ void ApplyEnvironment(TAppContext& ctx) {
 struct TSession {
   TSession() : Ctx(Host), Window(Ctx) {
     Host.EchoMessages = true;
+    // Only texts are shown: loads, edits and settles need not keep a picture up to date.
+    Ctx.Headless = true;
     ApplyEnvironment(Ctx);
   }
   // Loads FILE into the window's circuit as the desktop program loads its start-up file.
@@ -203,8 +205,6 @@ int Eval(int argc, char** argv) {
   TSession s;
   if (!s.Load(argv[2])) return ExitFile;
   TGUIDeviceLst& k = s.Circuit();
-  // Only the state lines are shown: the settles below need not keep a picture up to date.
-  s.Ctx.Headless = true;
   TStateLines lines;
   lines.Add(k, s.Ctx.LastSettlePasses);
   auto apply = [&](const std::string& word) {

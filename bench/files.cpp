@@ -155,6 +155,26 @@ void BM_Load10k(benchmark::State& state) {
 }
 BENCHMARK(BM_Load10k)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// Clearing the window's circuit (File New, closing, loading another file): every element goes.
+void BM_Clear10k(benchmark::State& state) {
+  const std::string& file = BigFile();
+  if (file.empty()) {
+    state.SkipWithError("the generated file could not be written");
+    return;
+  }
+  TSession s;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!s.Open(file)) {
+      state.SkipWithError("load failed");
+      break;
+    }
+    state.ResumeTiming();
+    s.Circuit().Clear();
+  }
+}
+BENCHMARK(BM_Clear10k)->Unit(benchmark::kMillisecond);
+
 void BM_Save10k(benchmark::State& state) {
   const std::string& file = BigFile();
   TSession s;

@@ -26,10 +26,19 @@ TDeviceLst::TDeviceLst(TAppContext& ctx, TControl* parent, bool shown)
   OutputPanel->Visible = shown;
 }
 
+// The elements are about to be freed all together: unlink them from the board at once.
+void TDeviceLst::ReleaseItems() {
+  Board->ReleaseChildrenIf([this](TControl* c) {
+    const TCustomDevice* d = c->AsDevice();
+    return d && d->Circuit == this && (d->IsGate() || d->IsMakro());
+  });
+}
+
 TDeviceLst::~TDeviceLst() {
   ++Ctx.FreeCount;
   Ctx.StructureChanged();
   fJustClearing = true;
+  ReleaseItems();
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
     fItems.pop_back();
@@ -97,6 +106,7 @@ void TDeviceLst::Clear() {
   ++Ctx.FreeCount;
   Ctx.StructureChanged();
   fJustClearing = true;
+  ReleaseItems();
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
     fItems.pop_back();

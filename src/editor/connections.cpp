@@ -211,7 +211,7 @@ void CollectConnections(TGUIDeviceLst& shown, TLineCache& out) {
 }
 
 void TGUIDeviceLst::DrawConnections(bool skipErase) {
-  if (Ctx.Shown != this || fJustClearing || Ctx.Loading || DrawDepth != 0) return;
+  if (Ctx.Shown != this || fJustClearing || Ctx.Loading || Ctx.Headless || DrawDepth != 0) return;
   // A redraw asked for while one runs (from a repaint it causes) is dropped.
   struct TDepthGuard {
     int& Depth;

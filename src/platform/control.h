@@ -78,6 +78,17 @@ class TControl {
   void FreeChild(TControl* child);
   // Frees all children, last to first.
   void FreeChildren();
+  // Unlinks, in one pass, every child for which `pred` holds; the caller frees them afterwards.
+  // Freeing thousands of children one by one would search and close up the child list for
+  // each (quadratic); a released child's destructor touches no list.
+  template <class TPred>
+  void ReleaseChildrenIf(TPred pred) {
+    std::erase_if(fChildren, [&](TControl* c) {
+      if (!pred(c)) return false;
+      c->fParent = nullptr;
+      return true;
+    });
+  }
 
   // Cheap downcast for the device classes; no RTTI in hot paths.
   virtual TCustomDevice* AsDevice() { return nullptr; }
