@@ -87,20 +87,6 @@ const TStatusCell& TStatusTable::StoredCell(int col, int row) const {
   return fCells[slot * static_cast<std::size_t>(fCols) + static_cast<std::size_t>(col)];
 }
 
-const std::uint32_t* TStatusTable::Packed(int row) const {
-  return fPacked.data() +
-         std::size_t{fOrder[static_cast<std::size_t>(row - 1)]} * static_cast<std::size_t>(fWords);
-}
-
-std::uint32_t* TStatusTable::Packed(int row) {
-  return const_cast<std::uint32_t*>(std::as_const(*this).Packed(row));
-}
-
-int TStatusTable::BitIndex(int col) const {
-  if (col == 0 || col == fInputs + 1) return -1;
-  return col <= fInputs ? col - 1 : col - 2;
-}
-
 std::int32_t TStatusTable::Value(int col, int row) const {
   if (fWords == 0 || row == 0) return StoredCell(col, row).Value;
   if (col == 0) return static_cast<std::int32_t>(Packed(row)[0]);
@@ -149,15 +135,8 @@ void TStatusTable::SetCircuitRow(int row, std::int32_t combination, std::int32_t
   std::fill(p + 2, p + fWords, 0u);
 }
 
-void TStatusTable::SetBit(int col, int row, bool high) {
-  const int bit = fWords != 0 && row > 0 ? BitIndex(col) : -1;
-  if (bit < 0) {
-    Cell(col, row).Text = high ? "1" : "0";
-    return;
-  }
-  std::uint32_t& word = Packed(row)[2 + bit / 32];
-  const std::uint32_t mask = 1u << (bit % 32);
-  word = high ? word | mask : word & ~mask;
+void TStatusTable::SetBitCell(int col, int row, bool high) {
+  Cell(col, row).Text = high ? "1" : "0";
 }
 
 void TStatusTable::SortRows(int col, bool ascending) {
@@ -340,15 +319,25 @@ void FillHeader(const TDeviceLst& k, TStatusTable& table) {
     table.Cell(col, 0).Text = k.OutputPanel->Clamp(n + m + 1 - col)->Caption;
 }
 
-void FillRow(const TDeviceLst& k, int combination, TStatusTable& table) {
+// The clamps of the bit columns, in column order: the inputs highest first, then the outputs
+// highest first. Looked up once, as each row reads them all again.
+std::vector<const TClamp*> BitClamps(const TDeviceLst& k) {
   const int n = k.InputPanel->ClampCount();
   const int m = k.OutputPanel->ClampCount();
+  std::vector<const TClamp*> clamps;
+  clamps.reserve(static_cast<std::size_t>(n + m));
+  for (int i = n - 1; i >= 0; --i) clamps.push_back(k.InputPanel->Clamp(i));
+  for (int i = m - 1; i >= 0; --i) clamps.push_back(k.OutputPanel->Clamp(i));
+  return clamps;
+}
+
+void FillRow(const TDeviceLst& k, const std::vector<const TClamp*>& bitClamps, int inputs,
+             int combination, TStatusTable& table) {
   const int row = combination + 1;
   table.SetCircuitRow(row, combination, k.OutputPanel->ReadValue());
-  for (int col = 1; col <= n; ++col)
-    if (GetValue(k.InputPanel->Clamp(n - col)) == HIGH) table.SetBit(col, row, true);
-  for (int col = n + 2; col <= n + m + 1; ++col)
-    if (GetValue(k.OutputPanel->Clamp(n + m + 1 - col)) == HIGH) table.SetBit(col, row, true);
+  for (int j = 0; j < static_cast<int>(bitClamps.size()); ++j)
+    if (GetValue(bitClamps[static_cast<std::size_t>(j)]) == HIGH)
+      table.SetBit(j < inputs ? j + 1 : j + 2, row, true);
 }
 
 }  // namespace
@@ -374,14 +363,19 @@ TTableOutcome MakeCircuitTable(TDeviceLst& k, TDeviceLst& shown, TWindowHooks& h
     table.ResizeCircuit(n, m, combinations + 1);
     FillHeader(k, table);
     const std::int32_t saved = inputs.ReadValue();
-    // A settle lets events run; when one frees something (an element, a clamp) the levels
-    // read afterwards are no longer those of the circuit tabulated, so the run is abandoned.
+    // A settle lets events run; when one frees something (an element, a clamp) or adds a
+    // clamp, the levels read afterwards are no longer those of the circuit tabulated (and
+    // the clamps looked up may be gone), so the run is abandoned.
     const std::uint64_t freeMark = ctx.FreeCount;
-    auto settle = [&] { return Settle(k, false) > 0 && ctx.FreeCount == freeMark; };
+    auto settle = [&] {
+      return Settle(k, false) > 0 && ctx.FreeCount == freeMark && inputs.ClampCount() == n &&
+             outputs.ClampCount() == m;
+    };
+    const std::vector<const TClamp*> bitClamps = BitClamps(k);
     for (int c = 0; c < combinations && !abandoned; ++c) {
       inputs.WriteValue(c);
       if (settle())
-        FillRow(k, c, table);
+        FillRow(k, bitClamps, n, c, table);
       else
         abandoned = true;
     }

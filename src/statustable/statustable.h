@@ -77,7 +77,17 @@ class TStatusTable {
   // 0 and inputs + 1, from which their texts are made); its bits become 0.
   void SetCircuitRow(int row, std::int32_t combination, std::int32_t output);
   // Cell (col, row) reads "1" when `high`, else "0"; its integer stays as it is.
-  void SetBit(int col, int row, bool high);
+  void SetBit(int col, int row, bool high) {
+    // Inline: a circuit table sets up to 65,536 x (inputs + outputs) of them.
+    const int bit = fWords != 0 && row > 0 ? BitIndex(col) : -1;
+    if (bit < 0) {
+      SetBitCell(col, row, high);
+      return;
+    }
+    std::uint32_t& word = Packed(row)[2 + bit / 32];
+    const std::uint32_t mask = 1u << (bit % 32);
+    word = high ? word | mask : word & ~mask;
+  }
 
   int ColWidth(int col) const { return fColWidths[static_cast<std::size_t>(col)]; }
   void SetColWidth(int col, int width) { fColWidths[static_cast<std::size_t>(col)] = width; }
@@ -104,10 +114,20 @@ class TStatusTable {
 
  private:
   // Where a bit column's level is kept in a packed row; -1 for the two number columns.
-  int BitIndex(int col) const;
+  int BitIndex(int col) const {
+    if (col == 0 || col == fInputs + 1) return -1;
+    return col <= fInputs ? col - 1 : col - 2;
+  }
   const TStatusCell& StoredCell(int col, int row) const;
-  const std::uint32_t* Packed(int row) const;
-  std::uint32_t* Packed(int row);
+  const std::uint32_t* Packed(int row) const {
+    return fPacked.data() + std::size_t{fOrder[static_cast<std::size_t>(row - 1)]} *
+                                static_cast<std::size_t>(fWords);
+  }
+  std::uint32_t* Packed(int row) {
+    return fPacked.data() + std::size_t{fOrder[static_cast<std::size_t>(row - 1)]} *
+                                static_cast<std::size_t>(fWords);
+  }
+  void SetBitCell(int col, int row, bool high);
   // Turns a circuit table into stored cells.
   void StoreCells();
 

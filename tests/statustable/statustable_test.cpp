@@ -235,6 +235,24 @@ TEST(StatusTable, AbandonedWhenAnElementIsFreedDuringTheRun) {
   EXPECT_EQ(w.Circuit->Check(), "");
 }
 
+TEST(StatusTable, AbandonedWhenAClampIsAddedDuringTheRun) {
+  for (bool input : {true, false}) {
+    TWorld w;
+    BuildAnd(w);
+    bool added = false;
+    w.Host.OnProcessEvents = [&] {
+      if (!std::exchange(added, true)) input ? w.X() : w.Y();
+    };
+    TRecordingHooks hooks;
+    TStatusTable t;
+    EXPECT_EQ(MakeCircuitTable(*w.Circuit, *w.Circuit, hooks, t), TTableOutcome::Refused) << input;
+    w.Host.OnProcessEvents = nullptr;
+    EXPECT_TRUE(w.Host.Messages.empty());
+    EXPECT_FALSE(w.Host.Busy);
+    EXPECT_EQ(w.Circuit->Check(), "");
+  }
+}
+
 // Every output follows x0, so combination 1 reads all outputs HIGH.
 TEST(StatusTable, OutputValueHasTheHOnlyUpToFourDigits) {
   const struct {
