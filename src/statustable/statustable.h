@@ -74,7 +74,8 @@ class TStatusTable {
   void ResizeCircuit(int inputs, int outputs, int rows);
   bool IsCircuitTable() const { return fWords > 0; }
   // A data row of a circuit table: its combination and output value (the integers of columns
-  // 0 and inputs + 1, from which their texts are made); its bits become 0.
+  // 0 and inputs + 1, from which their texts are made); its bits become 0. A table of stored
+  // cells gets the same texts and integers written into its cells.
   void SetCircuitRow(int row, std::int32_t combination, std::int32_t output);
   // Cell (col, row) reads "1" when `high`, else "0"; its integer stays as it is.
   void SetBit(int col, int row, bool high) {
