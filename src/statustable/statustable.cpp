@@ -164,16 +164,15 @@ void TStatusTable::SortRows(int col, bool ascending) {
     for (std::size_t r = 0; r < count; ++r) order[r] = static_cast<std::uint32_t>(keys[r]);
   } else {
     std::iota(order.begin(), order.end(), 0u);
-    // A circuit table's texts are made once per row, not once per comparison.
-    std::vector<TStatusCell> made(fWords != 0 ? count : 0);
-    for (std::size_t r = 0; r < made.size(); ++r)
-      made[r] = std::as_const(*this).Cell(col, static_cast<int>(r) + 1);
-    auto cell = [&](std::uint32_t r) -> const TStatusCell& {
-      return made.empty() ? StoredCell(col, static_cast<int>(r) + 1) : made[r];
-    };
+    // The column's cells side by side: a circuit table's texts are made once per row instead
+    // of once per comparison, and stored cells are compared without a trip through the whole
+    // table each time.
+    std::vector<TStatusCell> keys(count);
+    for (std::size_t r = 0; r < count; ++r)
+      keys[r] = std::as_const(*this).Cell(col, static_cast<int>(r) + 1);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      const TStatusCell& x = cell(ascending ? a : b);
-      const TStatusCell& y = cell(ascending ? b : a);
+      const TStatusCell& x = keys[ascending ? a : b];
+      const TStatusCell& y = keys[ascending ? b : a];
       if (byValue && x.Value != y.Value) return x.Value < y.Value;
       return x.Text < y.Text;
     });
