@@ -4,6 +4,7 @@
 //   has memory.
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -290,12 +291,15 @@ int Demo() {
   return ExitOk;
 }
 
-}  // namespace
+// Output that did not reach its file (a full disk, say) is incomplete: the run has failed,
+// whatever the command made of it.
+int AfterOutput(int code) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  std::fprintf(stderr, "cannot write standard output: %s\n", std::strerror(errno));
+  return code == ExitOk ? ExitFile : code;
+}
 
-int main(int argc, char** argv) {
-  static char buffer[1 << 16];
-  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-  std::ios::sync_with_stdio(false);
+int Run(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   if (command == "eval") return Eval(argc, argv);
@@ -303,4 +307,13 @@ int main(int argc, char** argv) {
   if (command == "resave") return Resave(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  std::ios::sync_with_stdio(false);
+  return AfterOutput(Run(argc, argv));
 }

@@ -8,6 +8,20 @@
 // value in the output block's hexadecimal column) and, in the header row, which columns are
 // the right-aligned hexadecimal ones.
 //
+// A table is kept in one of two forms. Cells written one by one (gate tables, anything made
+// through the writing Cell) are stored as cells, row after row in one array. A circuit's table
+// is the large one, up to 65,537 rows of 18 + outputs cells, and every text in its data rows
+// follows from three numbers: the combination, the output value and the levels of the clamps.
+// Its data rows are therefore stored as those numbers, two words and a bit per clamp (12 bytes
+// a row for an 8-bit adder instead of 27 cells of 40 bytes), and texts are made when a cell is
+// read, drawn or copied. The levels are kept as read rather than worked out from the two
+// numbers: an output value of more than 32 outputs has lost some of them. The header row is
+// always stored as cells: clamp names can be of any length. Writing a data cell of a circuit
+// table through Cell turns the whole table into stored cells first, so every reader sees one
+// consistent grid; the program itself only reads circuit tables. In both forms rows stay
+// where they were stored: sorting reorders a list of row numbers, so a row moves whole and no
+// cell is copied.
+//
 // A circuit's table is made by brute force: every combination of its external inputs is
 // applied and the circuit settled silently, then the combinations are applied again in the
 // opposite order; a circuit whose outputs differ the second time has memory and gets no table.
@@ -42,20 +56,47 @@ class TStatusTable {
   static constexpr int DefaultRowHeight = 16;
 
   int ColCount() const { return fCols; }
-  int RowCount() const { return static_cast<int>(fRows.size()); }
-  TStatusCell& Cell(int col, int row) {
-    return fRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-  }
-  const TStatusCell& Cell(int col, int row) const {
-    return fRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-  }
-  // Rows are kept apart so that sorting moves a row as one piece.
-  std::vector<TStatusCell>& Row(int row) { return fRows[static_cast<std::size_t>(row)]; }
+  int RowCount() const { return fRows; }
 
-  // Empties every cell and gives every column the default width.
+  // Reading: by value, since the data rows of a circuit table have no stored texts.
+  TStatusCell Cell(int col, int row) const { return {Text(col, row), Value(col, row)}; }
+  std::string Text(int col, int row) const;
+  std::int32_t Value(int col, int row) const;
+  // Writing. A data row of a circuit table turns the table into stored cells first.
+  TStatusCell& Cell(int col, int row);
+
+  // Stored cells, every one empty; every column gets the default width.
   void Resize(int cols, int rows);
+  // A circuit table of `rows` rows (the header included) for a circuit of `inputs` inputs and
+  // `outputs` outputs: column 0 the combination in hexadecimal, columns 1..inputs the input
+  // bits, column inputs + 1 the output value, then the output bits, highest clamp first. The
+  // header cells are empty, every data row reads combination 0, output 0 and all bits 0.
+  void ResizeCircuit(int inputs, int outputs, int rows);
+  bool IsCircuitTable() const { return fWords > 0; }
+  // A data row of a circuit table: its combination and output value (the integers of columns
+  // 0 and inputs + 1, from which their texts are made); its bits become 0. A table of stored
+  // cells gets the same texts and integers written into its cells.
+  void SetCircuitRow(int row, std::int32_t combination, std::int32_t output);
+  // Cell (col, row) reads "1" when `high`, else "0"; its integer stays as it is.
+  void SetBit(int col, int row, bool high) {
+    // Inline: a circuit table sets up to 65,536 x (inputs + outputs) of them.
+    const int bit = fWords != 0 && row > 0 ? BitIndex(col) : -1;
+    if (bit < 0) {
+      SetBitCell(col, row, high);
+      return;
+    }
+    std::uint32_t& word = Packed(row)[2 + bit / 32];
+    const std::uint32_t mask = 1u << (bit % 32);
+    word = high ? word | mask : word & ~mask;
+  }
+
   int ColWidth(int col) const { return fColWidths[static_cast<std::size_t>(col)]; }
   void SetColWidth(int col, int width) { fColWidths[static_cast<std::size_t>(col)] = width; }
+
+  // Puts the data rows in the order of column `col`, rows moving whole and the header staying
+  // on top. A column whose header integer is 1 compares integers first and texts where they
+  // are equal; other columns compare texts. Equal rows keep their order.
+  void SortRows(int col, bool ascending);
 
   // The rows "Copy" takes for a selection of rows selTop..selBottom: those rows when they are
   // more than one, else every data row.
@@ -73,9 +114,36 @@ class TStatusTable {
   bool IsElement = false;
 
  private:
+  // Where a bit column's level is kept in a packed row; -1 for the two number columns.
+  int BitIndex(int col) const {
+    if (col == 0 || col == fInputs + 1) return -1;
+    return col <= fInputs ? col - 1 : col - 2;
+  }
+  const TStatusCell& StoredCell(int col, int row) const;
+  const std::uint32_t* Packed(int row) const {
+    return fPacked.data() + std::size_t{fOrder[static_cast<std::size_t>(row - 1)]} *
+                                static_cast<std::size_t>(fWords);
+  }
+  std::uint32_t* Packed(int row) {
+    return fPacked.data() + std::size_t{fOrder[static_cast<std::size_t>(row - 1)]} *
+                                static_cast<std::size_t>(fWords);
+  }
+  void SetBitCell(int col, int row, bool high);
+  // Turns a circuit table into stored cells.
+  void StoreCells();
+
   int fCols = 0;
-  std::vector<std::vector<TStatusCell>> fRows;
+  int fRows = 0;
   std::vector<int> fColWidths;
+  // Stored cells: every row, or only the header row of a circuit table.
+  std::vector<TStatusCell> fCells;
+  // A circuit table's data rows, fWords words each: combination, output value, then the bits
+  // of columns 1..inputs and inputs + 2.. in that order. fWords is 0 for stored cells.
+  int fInputs = 0;
+  int fWords = 0;
+  std::vector<std::uint32_t> fPacked;
+  // Data row r (1-based) is stored row fOrder[r - 1]: sorting reorders this list alone.
+  std::vector<std::uint32_t> fOrder;
 };
 
 enum class TTableOutcome {

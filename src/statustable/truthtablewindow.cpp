@@ -40,19 +40,7 @@ void TFormTruthTable::Sort(int col, bool ascending) {
   if (col < 0 || col >= Table.ColCount() || Table.RowCount() < 3) return;
   // A hexadecimal column compares its numbers (an output value of five digits has no "h"
   // and would sort wrongly as text); the bit columns compare their texts.
-  const bool byValue = Table.Cell(col, 0).Value == 1;
-  std::vector<std::vector<TStatusCell>> rows;
-  rows.reserve(static_cast<std::size_t>(Table.RowCount() - 1));
-  for (int r = 1; r < Table.RowCount(); ++r) rows.push_back(std::move(Table.Row(r)));
-  const auto c = static_cast<std::size_t>(col);
-  std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-    const TStatusCell& x = ascending ? a[c] : b[c];
-    const TStatusCell& y = ascending ? b[c] : a[c];
-    if (byValue && x.Value != y.Value) return x.Value < y.Value;
-    return x.Text < y.Text;
-  });
-  for (int r = 1; r < Table.RowCount(); ++r)
-    Table.Row(r) = std::move(rows[static_cast<std::size_t>(r - 1)]);
+  Table.SortRows(col, ascending);
   SortCol = col;
   SortAscending = ascending;
 }
@@ -118,7 +106,7 @@ bool TFormTruthTable::KeyDown(TTableKey key) {
 
 void TFormTruthTable::SetInput() {
   if (!Visible || !SetInputEnabled() || Row < 1 || Row >= Table.RowCount()) return;
-  Bound->InputPanel->WriteValue(Table.Cell(0, Row).Value);
+  Bound->InputPanel->WriteValue(Table.Value(0, Row));
   Recalculate(*Bound);
 }
 
@@ -139,7 +127,7 @@ TCellLook TFormTruthTable::CellLook(int col, int row, int textWidth) const {
   const int width = Table.ColWidth(col);
   // A text wider than its column is placed as if it were a little narrower than the column.
   const int w = textWidth > width ? width - 6 : textWidth;
-  const bool marked = Table.Cell(col, 0).Value == 1;
+  const bool marked = Table.Value(col, 0) == 1;
   look.RightAligned = marked;
   look.TextX = marked ? width - 3 - w : (width - w) / 2;
   look.BottomLine = row == 0;
@@ -151,7 +139,7 @@ TCellLook TFormTruthTable::CellLook(int col, int row, int textWidth) const {
 void TFormTruthTable::DrawCell(TPainter& painter, int col, int row, const TRect& rect) const {
   TFontSpec font;
   font.Name = FontName;
-  const std::string& text = Table.Cell(col, row).Text;
+  const std::string text = Table.Text(col, row);
   painter.SetFont(font);
   const TCellLook look = CellLook(col, row, painter.TextWidth(text));
   font.Color = look.TextColor;

@@ -206,6 +206,22 @@ TEST(Cli, TableRefusalsAndMemory) {
   EXPECT_EQ(r.Err, "The Statustable will consist of more than 65536 Rows.\n");
 }
 
+// A table or states that could not be written are not a success.
+TEST(Cli, OutputThatCannotBeWrittenFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TTempDir dir;
+  const std::string err = dir.File("stderr");
+  for (const std::string& args :
+       {"table " + Sample("adder8.qel"), "eval " + Sample("halfadder.qel") + " 1 2"}) {
+    const int status =
+        std::system((Quote(QEL_CLI) + " " + args + " >/dev/full 2>" + Quote(err)).c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    EXPECT_EQ(TTempDir::ReadPath(err), "cannot write standard output: No space left on device\n")
+        << args;
+  }
+}
+
 TEST(Cli, EverySampleSurvivesResave) {
   TTempDir dir;
   const std::string words = " 0 1 2 3 5 A 1F 7F 155 1FF AAAA FFFF";

@@ -409,7 +409,7 @@ class FileTest : public QObject {
       // A right click on the y0 header sorts descending and opens no menu.
       QTest::mouseClick(view, Qt::RightButton, {}, grid->CellRect(4, 0).center());
       menuOnHeader = grid->ContextMenu()->isVisible();
-      firstRow = form.TruthTable->Table.Cell(0, 1).Value;
+      firstRow = form.TruthTable->Table.Value(0, 1);
       // A right click on the first row opens the menu; its "Set Input" applies that row.
       QTest::mousePress(view, Qt::RightButton, {}, grid->CellRect(1, 1).center());
       setInputOffered = grid->ContextMenu()->isVisible() && grid->SetInputAction()->isEnabled();

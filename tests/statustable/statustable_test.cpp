@@ -235,6 +235,24 @@ TEST(StatusTable, AbandonedWhenAnElementIsFreedDuringTheRun) {
   EXPECT_EQ(w.Circuit->Check(), "");
 }
 
+TEST(StatusTable, AbandonedWhenAClampIsAddedDuringTheRun) {
+  for (bool input : {true, false}) {
+    TWorld w;
+    BuildAnd(w);
+    bool added = false;
+    w.Host.OnProcessEvents = [&] {
+      if (!std::exchange(added, true)) input ? w.X() : w.Y();
+    };
+    TRecordingHooks hooks;
+    TStatusTable t;
+    EXPECT_EQ(MakeCircuitTable(*w.Circuit, *w.Circuit, hooks, t), TTableOutcome::Refused) << input;
+    w.Host.OnProcessEvents = nullptr;
+    EXPECT_TRUE(w.Host.Messages.empty());
+    EXPECT_FALSE(w.Host.Busy);
+    EXPECT_EQ(w.Circuit->Check(), "");
+  }
+}
+
 // Every output follows x0, so combination 1 reads all outputs HIGH.
 TEST(StatusTable, OutputValueHasTheHOnlyUpToFourDigits) {
   const struct {
@@ -313,6 +331,74 @@ TEST(StatusTable, CopyTakesASelectionOfRowsOrElseEveryDataRow) {
   for (const auto& c : cases)
     EXPECT_EQ(t.CopyText(t.CopyRowsFor(c.Top, c.Bottom), "\r\n"), c.Text) << c.Top;
   EXPECT_EQ(TStatusTable().CopyText(1, 4, "\n"), "");
+}
+
+// Three inputs and 40 outputs, output j following input j % 3: the output value wraps past
+// 32 outputs and reads negative whenever x1 is high, and the levels take two words a row.
+TEST(StatusTable, ACircuitTableReadsAsItsStoredCellsWouldThroughSortsAndCopies) {
+  TWorld w;
+  TClamp* x[3] = {w.X(), w.X(), w.X()};
+  for (int j = 0; j < 40; ++j) TWorld::Wire(w.Y(), x[j % 3]);
+  TRecordingHooks hooks;
+  TStatusTable packed;
+  ASSERT_EQ(MakeCircuitTable(*w.Circuit, *w.Circuit, hooks, packed), TTableOutcome::Shown);
+  ASSERT_TRUE(packed.IsCircuitTable());
+  ASSERT_EQ(packed.ColCount(), 45);
+  const TStatusTable& p = packed;
+  for (int c = 0; c < 8; ++c) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.Text(3 - i, c + 1), (c >> i) & 1 ? "1" : "0") << c;
+    for (int j = 0; j < 40; ++j)
+      EXPECT_EQ(p.Text(44 - j, c + 1), (c >> (j % 3)) & 1 ? "1" : "0") << c << " y" << j;
+  }
+  // All 40 high: 0xFFFFFFFF plus the eight wrapped bits 0xFF.
+  EXPECT_EQ(p.Cell(4, 8).Text, "00FEh");
+  EXPECT_EQ(p.Value(4, 8), 0xFE);
+  EXPECT_LT(p.Value(4, 3), 0);
+
+  TStatusTable stored = packed;
+  stored.Cell(0, 1) = p.Cell(0, 1);  // writing a data cell stores every cell
+  ASSERT_FALSE(stored.IsCircuitTable());
+  auto expectSame = [&](const char* step) {
+    for (int r = 0; r < p.RowCount(); ++r)
+      for (int c = 0; c < p.ColCount(); ++c) {
+        const TStatusCell a = p.Cell(c, r);
+        const TStatusCell b = std::as_const(stored).Cell(c, r);
+        ASSERT_EQ(a.Text, b.Text) << step << " col " << c << " row " << r;
+        ASSERT_EQ(a.Value, b.Value) << step << " col " << c << " row " << r;
+      }
+    EXPECT_EQ(p.CopyText(1, 8, "\n"), stored.CopyText(1, 8, "\n")) << step;
+    EXPECT_EQ(p.CopyText(3, 5, "\r\n"), stored.CopyText(3, 5, "\r\n")) << step;
+  };
+  expectSame("made");
+  // Each sort starts from the order the last one left: equal rows keep it.
+  const struct {
+    int Col;
+    bool Ascending;
+  } sorts[] = {{4, false}, {44, true}, {2, false}, {0, false}, {4, true}, {43, false}, {0, true}};
+  for (const auto& s : sorts) {
+    packed.SortRows(s.Col, s.Ascending);
+    stored.SortRows(s.Col, s.Ascending);
+    expectSame(("sorted by " + std::to_string(s.Col)).c_str());
+  }
+  // Without its mark in the header the output value column sorts by its texts.
+  packed.Cell(4, 0).Value = 0;
+  stored.Cell(4, 0).Value = 0;
+  for (bool ascending : {true, false}) {
+    packed.SortRows(4, ascending);
+    stored.SortRows(4, ascending);
+    expectSame(ascending ? "texts up" : "texts down");
+  }
+  // A row written again reads the same in both forms.
+  for (TStatusTable* t : {&packed, &stored}) {
+    t->SetCircuitRow(2, 5, -2);
+    t->SetBit(2, 2, true);
+    t->SetBit(44, 2, true);
+  }
+  expectSame("written");
+  std::string row2 = "0005h\t0\t1\t0\tFFFFFFFE";
+  for (int j = 39; j >= 0; --j) row2 += j == 0 ? "\t1\n" : "\t0";
+  EXPECT_EQ(p.CopyText(2, 2, "\n").substr(p.CopyText(1, 0, "\n").size()), row2);
+  EXPECT_TRUE(packed.IsCircuitTable());
 }
 
 // A half adder as the program saves it: s = a xor b on y0, c = a and b on y1.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/clampvalue.h"
@@ -245,8 +248,22 @@ TEST(TruthTableWindow, TheFourBitAdderSampleCopiesAsItsGoldenTable) {
   EXPECT_FALSE(form.RightClick(sumCol, 0));
   form.LeftClick(0, 1);
   form.SetInput();
-  EXPECT_EQ(s.Circuit().OutputPanel->ReadValue(), form.Table.Cell(sumCol, 1).Value);
-  EXPECT_EQ(form.Table.Cell(sumCol, 1).Value, 0x1F);
+  EXPECT_EQ(s.Circuit().OutputPanel->ReadValue(), form.Table.Value(sumCol, 1));
+  EXPECT_EQ(form.Table.Value(sumCol, 1), 0x1F);
+  // Copied after sorting, rows come in the order shown, each the golden line of its
+  // combination.
+  form.DragTo(3);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = golden.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(golden.substr(at, end + 1 - at));
+  std::string expected = lines[0];
+  for (int r = 1; r <= 3; ++r)
+    expected += lines[static_cast<std::size_t>(form.Table.Value(0, r) + 1)];
+  EXPECT_EQ(form.CopyText(), expected);
+  // Nothing the window did wrote a cell, so the rows are still kept as numbers.
+  TRecordingPainter painter;
+  form.DrawCell(painter, sumCol, 2, TRect{0, 16, 41, 32});
+  EXPECT_TRUE(form.Table.IsCircuitTable());
 }
 
 }  // namespace
