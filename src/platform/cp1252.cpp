@@ -123,10 +123,15 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 std::string DecodeFileText(std::string_view bytes) {
+  std::string text(bytes);
+  DecodeFileTextInPlace(text);
+  return text;
+}
+
+void DecodeFileTextInPlace(std::string& bytes) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
-  if (IsValidUtf8(bytes)) return std::string(bytes);
-  return Cp1252ToUtf8(bytes);
+  if (std::string_view(bytes).starts_with(kBom)) bytes.erase(0, kBom.size());
+  if (!IsValidUtf8(bytes)) bytes = Cp1252ToUtf8(bytes);
 }
 
 }  // namespace qel

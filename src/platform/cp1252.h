@@ -22,5 +22,8 @@ bool IsValidUtf8(std::string_view text);
 // The text of a file as UTF-8. A leading UTF-8 byte order mark is dropped; text that is valid
 // UTF-8 is kept (pure ASCII reads the same either way), anything else is taken as CP1252.
 std::string DecodeFileText(std::string_view bytes);
+// The same in place: text that is UTF-8 already keeps its buffer, so a big file is not held
+// twice while it is decoded.
+void DecodeFileTextInPlace(std::string& bytes);
 
 }  // namespace qel
