@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/cp1252.h"
 #include "platform/fileio.h"
@@ -14,13 +14,19 @@ namespace qel {
 namespace {
 
 constexpr size_t kMaxValueChars = 2047;
-// Offsets into the text buffers are 32 bits, line lengths 28.
-constexpr size_t kMaxImage = size_t{1} << 31;
-constexpr size_t kMaxLine = (size_t{1} << 28) - 1;
-// Dropped text in the write buffer is reclaimed once it is this much and half the buffer.
-constexpr size_t kMinGarbage = 64 * 1024;
 // A section's keys are scanned up to this many; beyond, a section gets a key index.
 constexpr uint32_t kScannedKeys = 32;
+
+// Calls visit(begin, size) for each line of the text, without its LF or CR LF.
+template <class TVisit>
+void ForEachTextLine(std::string_view text, const TVisit& visit) {
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    visit(pos, end - pos - (end > pos && text[end - 1] == '\r' ? 1 : 0));
+    pos = end + 1;
+  }
+}
 
 // The name inside a "[name]" line.
 std::string_view HeaderName(std::string_view line) {
@@ -81,9 +87,10 @@ bool ParseFloat(std::string text, double& result) {
 }  // namespace
 
 TIniFile::TIniFile(std::string fileName) : fFileName(std::move(fileName)) {
-  if (ReadWholeFile(fFileName, fText, nullptr)) {
-    DecodeFileTextInPlace(fText);
-    Parse();
+  std::string bytes;
+  if (ReadWholeFile(fFileName, bytes, nullptr)) {
+    DecodeFileTextInPlace(bytes);
+    Parse(std::move(bytes));
   } else {
     struct stat st;
     fLoadFailed = ::stat(fFileName.c_str(), &st) == 0;
@@ -98,59 +105,39 @@ TIniFile::~TIniFile() {
   }
 }
 
-void TIniFile::Parse() {
-  const std::string_view text = fText;
-  if (text.size() >= kMaxImage) {
-    Clear();
+void TIniFile::Parse(std::string text) {
+  // Count first, so each table is allocated once at its final size.
+  uint32_t lines = 0;
+  size_t headers = 0;
+  size_t longest = 0;
+  ForEachTextLine(text, [&](size_t begin, size_t size) {
+    const std::string_view line = std::string_view(text).substr(begin, size);
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] == '[') ++headers;
+    longest = std::max(longest, size);
+    ++lines;
+  });
+  if (text.size() >= TIniLines::kMaxText || longest > TIniLines::kMaxLine) {
     fLoadFailed = true;
-    fDirty = false;
     return;
   }
-  // Count lines and headers first, so each table is allocated once at its final size.
-  size_t lines = 0;
-  size_t headers = 0;
-  for (size_t pos = 0; pos < text.size(); ++lines) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    const size_t first = text.find_first_not_of(" \t", pos);
-    if (first < end && text[first] == '[') ++headers;
-    pos = end + 1;
-  }
-  fLines.reserve(lines);
+  fLines.Load(std::move(text), lines);
   fGroups.reserve(headers);
   fSections.reserve(headers);
   fSectionIndex.Reserve(headers);
-  fLoaded = static_cast<uint32_t>(lines);  // every line is a loaded one from the start
-
   bool groupHasKey = false;
-  for (size_t pos = 0; pos < text.size();) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.size() > kMaxLine) {
-      Clear();
-      fLoadFailed = true;
-      fDirty = false;
-      return;
-    }
-    ParseLine(line, static_cast<uint32_t>(pos), groupHasKey);
-    pos = end + 1;
-  }
+  ForEachTextLine(fLines.LoadedText(),
+                  [&](size_t begin, size_t size) { ParseLine(begin, size, groupHasKey); });
   if (fGroups.empty()) {
-    fPreambleEnd = fLoaded;
+    fPreambleEnd = lines;
   } else {
-    fGroups.back().End = fLoaded;
+    fGroups.back().End = lines;
   }
 }
 
-void TIniFile::ParseLine(std::string_view line, uint32_t begin, bool& groupHasKey) {
-  const auto id = static_cast<uint32_t>(fLines.size());
-  TLine record;
-  record.Begin = begin;
-  record.Size = static_cast<uint32_t>(line.size());
-  fLines.push_back(record);
-
+void TIniFile::ParseLine(size_t begin, size_t size, bool& groupHasKey) {
+  const uint32_t id = fLines.AddLoaded(begin, size);
+  const std::string_view line = fLines.TextOf(id);
   const std::string_view trimmed = TrimBlanks(line);
   if (trimmed.starts_with('[')) {
     if (fGroups.empty()) {
@@ -175,12 +162,8 @@ void TIniFile::ParseLine(std::string_view line, uint32_t begin, bool& groupHasKe
   const bool duplicate = FindKey(fSections[group.Section], key, &scanned) != kNone;
   group.KeyEnd = id + 1;
   groupHasKey = true;
-  fLines[id].IsKey = 1;
-  if (duplicate) {
-    fLines[id].Shadowed = 1;
-  } else {
-    AddKey(group.Section, id, scanned);
-  }
+  fLines.SetKey(id, duplicate);
+  if (!duplicate) AddKey(group.Section, id, scanned);
 }
 
 uint32_t TIniFile::AddGroup(std::string_view name, uint32_t headerLine) {
@@ -210,7 +193,7 @@ bool TIniFile::ForEachLine(const TGroup& group, const TVisit& visit) const {
   for (uint32_t line = group.Header + 1; line < group.KeyEnd; ++line) {
     if (!visit(line)) return false;
   }
-  for (uint32_t line = group.FirstAdded; line != kNone; line = fAdded[line - fLoaded].Next) {
+  for (uint32_t line = group.FirstWritten; line != kNone; line = fLines.NextWritten(line)) {
     if (!visit(line)) return false;
   }
   for (uint32_t line = group.KeyEnd; line < group.End; ++line) {
@@ -223,7 +206,7 @@ template <class TVisit>
 bool TIniFile::ForEachKey(const TSection& section, const TVisit& visit) const {
   for (uint32_t g = section.FirstGroup; g != kNone; g = fGroups[g].NextGroup) {
     const bool more = ForEachLine(fGroups[g], [&](uint32_t line) {
-      const TLine& record = fLines[line];
+      const TIniLines::TLine& record = fLines[line];
       return !record.IsKey || record.Dead || record.Shadowed || visit(line);
     });
     if (!more) return false;
@@ -244,28 +227,8 @@ void TIniFile::ForEachSavedLine(const TVisit& visit) const {
   }
 }
 
-std::string_view TIniFile::TextOf(uint32_t line) const {
-  const TLine& record = fLines[line];
-  const std::string& buffer = record.InArena ? fArena : fText;
-  return std::string_view(buffer).substr(record.Begin, record.Size);
-}
-
-// A loaded key's name cannot hold a '=', a written one can; so loaded lines are cut at their
-// first '=' and written ones where their key ended.
-std::string_view TIniFile::KeyOf(uint32_t line) const {
-  const std::string_view text = TextOf(line);
-  if (line >= fLoaded) return text.substr(0, fAdded[line - fLoaded].KeyLength);
-  return TrimBlanks(text.substr(0, text.find('=')));
-}
-
-std::string_view TIniFile::ValueOf(uint32_t line) const {
-  const std::string_view text = TextOf(line);
-  if (line >= fLoaded) return text.substr(fAdded[line - fLoaded].KeyLength + 1);
-  return TrimBlanks(text.substr(text.find('=') + 1));
-}
-
 std::string_view TIniFile::SectionName(const TSection& section) const {
-  return HeaderName(TextOf(fGroups[section.FirstGroup].Header));
+  return HeaderName(fLines.TextOf(fGroups[section.FirstGroup].Header));
 }
 
 uint32_t TIniFile::FindSection(std::string_view section) const {
@@ -277,13 +240,13 @@ uint32_t TIniFile::FindSection(std::string_view section) const {
 uint32_t TIniFile::FindKey(const TSection& section, std::string_view key, uint32_t* scanned) const {
   if (section.KeyIndex != kNone) {
     return fKeyIndexes[section.KeyIndex].Find(key, FoldedHash(key),
-                                              [this](uint32_t line) { return KeyOf(line); });
+                                              [this](uint32_t line) { return fLines.KeyOf(line); });
   }
   uint32_t found = kNone;
   uint32_t count = 0;
   ForEachKey(section, [&](uint32_t line) {
     ++count;
-    if (!FoldedEqual(KeyOf(line), key)) return true;
+    if (!FoldedEqual(fLines.KeyOf(line), key)) return true;
     found = line;
     return false;
   });
@@ -299,7 +262,7 @@ uint32_t TIniFile::FindEntry(std::string_view section, std::string_view key) con
 void TIniFile::AddKey(uint32_t section, uint32_t line, uint32_t scanned) {
   TSection& target = fSections[section];
   if (target.KeyIndex != kNone) {
-    fKeyIndexes[target.KeyIndex].Insert(line, FoldedHash(KeyOf(line)));
+    fKeyIndexes[target.KeyIndex].Insert(line, FoldedHash(fLines.KeyOf(line)));
   } else if (scanned >= kScannedKeys) {
     IndexKeys(target);
   }
@@ -309,7 +272,7 @@ void TIniFile::IndexKeys(TSection& section) {
   section.KeyIndex = static_cast<uint32_t>(fKeyIndexes.size());
   TNameIndex& index = fKeyIndexes.emplace_back();
   ForEachKey(section, [&](uint32_t line) {
-    index.Insert(line, FoldedHash(KeyOf(line)));
+    index.Insert(line, FoldedHash(fLines.KeyOf(line)));
     return true;
   });
 }
@@ -317,13 +280,13 @@ void TIniFile::IndexKeys(TSection& section) {
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
   const uint32_t line = FindEntry(section, key);
-  return line == kNone ? std::string(defaultValue) : Unquoted(ValueOf(line));
+  return line == kNone ? std::string(defaultValue) : Unquoted(fLines.ValueOf(line));
 }
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
   const uint32_t line = FindEntry(section, key);
   int result = defaultValue;
-  if (line != kNone && TryStrToInt(Unquoted(ValueOf(line)), result)) return result;
+  if (line != kNone && TryStrToInt(Unquoted(fLines.ValueOf(line)), result)) return result;
   return defaultValue;
 }
 
@@ -335,7 +298,7 @@ double TIniFile::ReadFloat(std::string_view section, std::string_view key,
                            double defaultValue) const {
   const uint32_t line = FindEntry(section, key);
   double result = defaultValue;
-  if (line != kNone && ParseFloat(Unquoted(ValueOf(line)), result)) return result;
+  if (line != kNone && ParseFloat(Unquoted(fLines.ValueOf(line)), result)) return result;
   return defaultValue;
 }
 
@@ -347,95 +310,28 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   const std::string sectionName = Cleaned(section);
   uint32_t sectionIndex = FindSection(sectionName);
   if (sectionIndex == kNone) {
-    const uint32_t header = AddLine(Store({"[", sectionName, "]"}), 0);
+    const uint32_t header = fLines.AddWrittenLine({"[", sectionName, "]"});
     sectionIndex = fGroups[AddGroup(sectionName, header)].Section;
   }
 
   uint32_t scanned = 0;
   const uint32_t existing = FindKey(fSections[sectionIndex], keyName, &scanned);
   if (existing != kNone) {
-    if (ValueOf(existing) == text) return;
-    std::string_view spelled = KeyOf(existing);  // kept as spelled in the file
-    std::string copy;
-    if (fLines[existing].InArena) {
-      copy = spelled;  // Store may move the buffer it lies in
-      spelled = copy;
-      fArenaGarbage += fLines[existing].Size;
-    }
-    const TLine stored = Store({spelled, "=", text});
-    TLine& record = fLines[existing];
-    record.Begin = stored.Begin;
-    record.Size = stored.Size;
-    record.InArena = 1;
+    if (fLines.ValueOf(existing) == text) return;
+    fLines.Rewrite(existing, text);
     fDirty = true;
     return;
   }
-
-  TLine stored = Store({keyName, "=", text});
-  stored.IsKey = 1;
-  const uint32_t line = AddLine(stored, static_cast<uint32_t>(keyName.size()));
+  const uint32_t line = fLines.AddWrittenKey(keyName, text);
   TGroup& group = fGroups[fSections[sectionIndex].LastGroup];
-  if (group.LastAdded == kNone) {
-    group.FirstAdded = line;
+  if (group.LastWritten == kNone) {
+    group.FirstWritten = line;
   } else {
-    fAdded[group.LastAdded - fLoaded].Next = line;
+    fLines.SetNextWritten(group.LastWritten, line);
   }
-  group.LastAdded = line;
+  group.LastWritten = line;
   AddKey(sectionIndex, line, scanned);
   fDirty = true;
-}
-
-TIniFile::TLine TIniFile::Store(std::initializer_list<std::string_view> parts) {
-  size_t size = 0;
-  for (std::string_view part : parts) size += part.size();
-  if (size > kMaxLine) throw std::length_error("INI line too long");
-  if (fArenaGarbage >= kMinGarbage && fArenaGarbage * 2 >= fArena.size() &&
-      fArenaGarbage >= fLines.size()) {
-    CompactArena();
-  }
-  if (fArena.size() + size >= kMaxImage) CompactArena();
-  if (fArena.size() + size >= kMaxImage) throw std::length_error("INI image too large");
-  TLine line;
-  line.Begin = static_cast<uint32_t>(fArena.size());
-  line.Size = static_cast<uint32_t>(size);
-  line.InArena = 1;
-  for (std::string_view part : parts) fArena += part;
-  return line;
-}
-
-uint32_t TIniFile::AddLine(TLine line, uint32_t keyLength) {
-  if (fLines.size() >= kNone - 1) throw std::length_error("INI image too large");
-  fLines.push_back(line);
-  fAdded.push_back(TAdded{kNone, keyLength});
-  return static_cast<uint32_t>(fLines.size() - 1);
-}
-
-void TIniFile::Discard(uint32_t line) {
-  TLine& record = fLines[line];
-  if (record.Dead) return;
-  record.Dead = 1;
-  if (record.InArena) fArenaGarbage += record.Size;
-}
-
-// Copies the text of the live lines to a fresh buffer. Runs only once the dropped text is at
-// least half the buffer and as many bytes as there are lines, so its cost, one pass over the
-// lines, is paid for by the writes that dropped that text.
-void TIniFile::CompactArena() {
-  std::string arena;
-  arena.reserve(fArena.size() - fArenaGarbage);
-  for (TLine& line : fLines) {
-    if (!line.InArena) continue;
-    if (line.Dead) {
-      line.Begin = 0;
-      line.Size = 0;
-      continue;
-    }
-    const auto begin = static_cast<uint32_t>(arena.size());
-    arena.append(fArena, line.Begin, line.Size);
-    line.Begin = begin;
-  }
-  fArena = std::move(arena);
-  fArenaGarbage = 0;
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -457,7 +353,7 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
   const uint32_t found = FindSection(section);
   if (found == kNone) return keys;
   ForEachKey(fSections[found], [&](uint32_t line) {
-    keys.emplace_back(KeyOf(line));
+    keys.emplace_back(fLines.KeyOf(line));
     return true;
   });
   return keys;
@@ -477,7 +373,7 @@ void TIniFile::ReadSectionValues(std::string_view section,
   const uint32_t found = FindSection(section);
   if (found == kNone) return;
   ForEachKey(fSections[found], [&](uint32_t line) {
-    values.emplace_back(KeyOf(line), Unquoted(ValueOf(line)));
+    values.emplace_back(fLines.KeyOf(line), Unquoted(fLines.ValueOf(line)));
     return true;
   });
 }
@@ -491,9 +387,9 @@ void TIniFile::EraseSection(std::string_view section) {
   fSectionIndex.Erase(found, hash);
   TSection& target = fSections[found];
   for (uint32_t g = target.FirstGroup; g != kNone; g = fGroups[g].NextGroup) {
-    Discard(fGroups[g].Header);
+    fLines.Discard(fGroups[g].Header);
     ForEachLine(fGroups[g], [this](uint32_t line) {
-      Discard(line);
+      fLines.Discard(line);
       return true;
     });
   }
@@ -513,8 +409,9 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
   // Later duplicates go too, or they would surface as the key's value.
   for (uint32_t g = target.FirstGroup; g != kNone; g = fGroups[g].NextGroup) {
     ForEachLine(fGroups[g], [&](uint32_t line) {
-      const TLine& record = fLines[line];
-      if (record.IsKey && !record.Dead && FoldedEqual(KeyOf(line), name)) Discard(line);
+      const TIniLines::TLine& record = fLines[line];
+      if (record.IsKey && !record.Dead && FoldedEqual(fLines.KeyOf(line), name))
+        fLines.Discard(line);
       return true;
     });
   }
@@ -530,12 +427,7 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 }
 
 void TIniFile::Clear() {
-  std::string().swap(fText);
-  std::string().swap(fArena);
-  fArenaGarbage = 0;
-  std::vector<TLine>().swap(fLines);
-  std::vector<TAdded>().swap(fAdded);
-  fLoaded = 0;
+  fLines.Clear();
   fPreambleEnd = 0;
   std::vector<TGroup>().swap(fGroups);
   std::vector<TSection>().swap(fSections);
@@ -549,18 +441,19 @@ std::string TIniFile::Render() const {
   // Measured first, so the text is allocated once: a save holds it and its CP1252 copy.
   size_t size = 0;
   ForEachSavedLine([&](uint32_t line) {
-    size += fLines[line].IsKey ? KeyOf(line).size() + 1 + ValueOf(line).size() : fLines[line].Size;
+    size += fLines[line].IsKey ? fLines.KeyOf(line).size() + 1 + fLines.ValueOf(line).size()
+                               : fLines[line].Size;
     size += 2;
   });
   std::string text;
   text.reserve(size);
   ForEachSavedLine([&](uint32_t line) {
     if (fLines[line].IsKey) {
-      text += KeyOf(line);
+      text += fLines.KeyOf(line);
       text += '=';
-      text += ValueOf(line);
+      text += fLines.ValueOf(line);
     } else {
-      text += TextOf(line);
+      text += fLines.TextOf(line);
     }
     text += "\r\n";
   });

@@ -3,28 +3,26 @@
 // that UpdateFile (or the destructor) writes back in one piece, CP1252 with CR LF line ends.
 // Comments, blank lines and text before the first section are kept as they are.
 //
-// Memory: a circuit file is mostly short lines (about ten bytes a key), so the image is kept
-// as the decoded file text in one buffer, and each line as an 8-byte record of where it lies
-// there; a key's name and value are cut from its line when asked for. Text written after load
-// goes to a second buffer that the rewritten or added line then points into; old text left
-// there by rewrites is dropped once it outweighs the rest. Sections are found by a hash index
-// of their case-folded names that stores no strings; keys are found by a scan of their section
-// (circuit sections hold a dozen keys) until a section holds more than a few dozen keys, when
-// it gets an index of its own. An 8 MB file of 100,000 sections takes about 20 MB.
+// The image is small: the lines are TIniLines (the file text plus 8 bytes a line); a header
+// line and the lines up to the next header are a group, groups of one name a section. Sections
+// are found through a hash index of their case-folded names that stores no strings; keys by a
+// scan of their section (circuit sections hold a dozen keys), until a section holds more than
+// a few dozen keys and gets an index of its own. An 8 MB circuit file of 100,000 sections
+// takes about 20 MB.
 //
 // Costs: loading is linear in the file; a lookup hashes the section name and scans or hashes
-// the key; a write appends to its section's line chain; a save is linear in the image. Limits:
-// a file of 2 GiB or more, or with a line of 256 MiB or more, is not read (as if unreadable,
-// so it is never overwritten); writing a longer value throws std::length_error.
+// the key; a new key is linked to the end of its section; a save is linear in the image. A
+// file of 2 GiB or more, or with a line of 256 MiB or more, is not read, as if unreadable, so
+// it is never overwritten either.
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/inilines.h"
 #include "platform/nameindex.h"
 
 namespace qel {
@@ -78,31 +76,16 @@ class TIniFile {
   bool Dirty() const { return fDirty; }
 
  private:
-  static constexpr uint32_t kNone = TNameIndex::kNone;
-  // Where a line's text lies: in fText as loaded, or in fArena once written after load.
-  struct TLine {
-    uint32_t Begin = 0;
-    uint32_t Size : 28 = 0;
-    uint32_t IsKey : 1 = 0;
-    uint32_t Shadowed : 1 = 0;  // a later duplicate of a key; never read
-    uint32_t Dead : 1 = 0;      // deleted; skipped when writing
-    uint32_t InArena : 1 = 0;
-  };
-  // Lines written after load (ids from fLoaded on) are chained to their group; their key's
-  // length is kept because a written key may hold a '='.
-  struct TAdded {
-    uint32_t Next = kNone;
-    uint32_t KeyLength = 0;
-  };
+  static constexpr uint32_t kNone = TIniLines::kNone;
   // One "[name]" header and the lines up to the next header.
   struct TGroup {
-    uint32_t Header;  // line id
+    uint32_t Header;  // line number
     // Loaded lines after the header end at End; every key among them lies before KeyEnd, and
-    // lines added later are written at KeyEnd, so only trailing blank and comment lines follow.
+    // lines written later are put at KeyEnd, so only trailing blank and comment lines follow.
     uint32_t KeyEnd;
     uint32_t End;
-    uint32_t FirstAdded = kNone;
-    uint32_t LastAdded = kNone;
+    uint32_t FirstWritten = kNone;
+    uint32_t LastWritten = kNone;
     uint32_t Section;
     uint32_t NextGroup = kNone;  // of the same section
   };
@@ -114,9 +97,10 @@ class TIniFile {
     bool Dead = false;
   };
 
-  void Parse();
-  void ParseLine(std::string_view line, uint32_t begin, bool& groupHasKey);
+  void Parse(std::string text);
+  void ParseLine(size_t begin, size_t size, bool& groupHasKey);
   uint32_t AddGroup(std::string_view name, uint32_t headerLine);
+  std::string_view SectionName(const TSection& section) const;
   uint32_t FindSection(std::string_view section) const;
   // The first live key of that name, or kNone; *scanned counts the keys a scan compared.
   uint32_t FindKey(const TSection& section, std::string_view key, uint32_t* scanned) const;
@@ -130,16 +114,6 @@ class TIniFile {
   bool ForEachKey(const TSection& section, const TVisit& visit) const;  // live, first of a name
   template <class TVisit>
   void ForEachSavedLine(const TVisit& visit) const;
-
-  std::string_view TextOf(uint32_t line) const;
-  std::string_view KeyOf(uint32_t line) const;
-  std::string_view ValueOf(uint32_t line) const;
-  std::string_view SectionName(const TSection& section) const;
-  // Appends the text of a line written after load to fArena; no part may lie in fArena.
-  TLine Store(std::initializer_list<std::string_view> parts);
-  uint32_t AddLine(TLine line, uint32_t keyLength);
-  void Discard(uint32_t line);
-  void CompactArena();
   std::string Render() const;
 
   std::string fFileName;
@@ -147,12 +121,7 @@ class TIniFile {
   bool fDirty = false;
   // The file exists but could not be read; writing would destroy what we could not see.
   bool fLoadFailed = false;
-  std::string fText;   // the file as loaded, UTF-8
-  std::string fArena;  // text of lines written after load
-  size_t fArenaGarbage = 0;
-  std::vector<TLine> fLines;   // loaded lines in file order, then lines written after load
-  std::vector<TAdded> fAdded;  // for the lines from fLoaded on
-  uint32_t fLoaded = 0;
+  TIniLines fLines;
   uint32_t fPreambleEnd = 0;        // loaded lines before the first section
   std::vector<TGroup> fGroups;      // in file order
   std::vector<TSection> fSections;  // in order of first appearance
