@@ -15,6 +15,8 @@ std::string Cp1252ToUtf8(std::string_view text);
 
 // Code points CP1252 cannot hold, and bytes that are not valid UTF-8, become '?'.
 std::string Utf8ToCp1252(std::string_view text);
+// The same in place, so a big file being saved is not held twice.
+void Utf8ToCp1252InPlace(std::string& text);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);

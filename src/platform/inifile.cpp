@@ -438,7 +438,7 @@ void TIniFile::Clear() {
 }
 
 std::string TIniFile::Render() const {
-  // Measured first, so the text is allocated once: a save holds it and its CP1252 copy.
+  // Measured first, so the text is allocated once, at its size; it becomes CP1252 in place.
   size_t size = 0;
   ForEachSavedLine([&](uint32_t line) {
     size += fLines[line].IsKey ? fLines.KeyOf(line).size() + 1 + fLines.ValueOf(line).size()
@@ -462,7 +462,13 @@ std::string TIniFile::Render() const {
 
 bool TIniFile::UpdateFile() {
   if (!fDirty) return true;
-  if (fLoadFailed || !WriteFileAtomic(fFileName, Utf8ToCp1252(Render()), nullptr)) {
+  bool written = false;
+  if (!fLoadFailed) {
+    std::string text = Render();
+    Utf8ToCp1252InPlace(text);
+    written = WriteFileAtomic(fFileName, text, nullptr);
+  }
+  if (!written) {
     fLastError = "nach " + fFileName + " kann nicht geschrieben werden";
     return false;
   }

@@ -8,7 +8,7 @@
 // are found through a hash index of their case-folded names that stores no strings; keys by a
 // scan of their section (circuit sections hold a dozen keys), until a section holds more than
 // a few dozen keys and gets an index of its own. An 8 MB circuit file of 100,000 sections
-// takes about 20 MB.
+// takes about 21 MB.
 //
 // Costs: loading is linear in the file; a lookup hashes the section name and scans or hashes
 // the key; a new key is linked to the end of its section; a save is linear in the image. A
