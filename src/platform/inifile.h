@@ -7,13 +7,13 @@
 // line and the lines up to the next header are a group, groups of one name a section. Sections
 // are found through a hash index of their case-folded names that stores no strings; keys by a
 // scan of their section (circuit sections hold a dozen keys), until a section holds more than
-// a few dozen keys and gets an index of its own. An 8 MB circuit file of 100,000 sections
+// 32 keys and gets an index of its own. An 8 MB circuit file of 100,000 sections
 // takes about 21 MB.
 //
 // Costs: loading is linear in the file; a lookup hashes the section name and scans or hashes
 // the key; a new key is linked to the end of its section; a save is linear in the image. A
 // file of 2 GiB or more, or with a line of 256 MiB or more, is not read, as if unreadable, so
-// it is never overwritten either.
+// it is never overwritten either; writing past those limits throws std::length_error.
 #pragma once
 
 #include <cstdint>
