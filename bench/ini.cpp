@@ -1,5 +1,6 @@
 // Load and save of an INI image the size of a 10,000-element circuit: 10,000 sections of 15
-// keys each, the way the circuit writer lays out its element sections.
+// keys each, the way the circuit writer lays out its element sections; and as many keys in one
+// section, the way the event log writes them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -101,6 +102,32 @@ void BM_WriteAllAndSave(benchmark::State& state) {
   state.counters["keys"] = static_cast<double>(kElements * kKeys.size());
 }
 BENCHMARK(BM_WriteAllAndSave)->Unit(benchmark::kMillisecond);
+
+// The event log's pattern: every key in one section, each written once and read back.
+void BM_OneSectionWriteReadAndSave(benchmark::State& state) {
+  TScratch scratch;
+  const std::string path = scratch.PathOf("log.ini");
+  const int count = kElements * static_cast<int>(kKeys.size());
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) keys.push_back(std::to_string(i) + "_IN_gate.x0");
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(path);
+    state.ResumeTiming();
+    TIniFile ini(path);
+    for (const std::string& key : keys) ini.WriteString("Log", key, "0->1");
+    long sum = 0;
+    for (const std::string& key : keys)
+      sum += static_cast<long>(ini.ReadString("Log", key, "").size());
+    benchmark::DoNotOptimize(sum);
+    if (!ini.UpdateFile()) {
+      state.SkipWithError(ini.LastError().c_str());
+      break;
+    }
+  }
+  state.counters["keys"] = static_cast<double>(count);
+}
+BENCHMARK(BM_OneSectionWriteReadAndSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -89,22 +89,29 @@ std::string Cp1252ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp1252(std::string_view text) {
-  if (IsAscii(text)) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text);
+  Utf8ToCp1252InPlace(out);
+  return out;
+}
+
+void Utf8ToCp1252InPlace(std::string& text) {
+  if (IsAscii(text)) return;
+  // Every sequence, and every stray byte, becomes one byte, so the output never overtakes
+  // the input.
+  size_t out = 0;
   size_t pos = 0;
   while (pos < text.size()) {
     char32_t cp;
     const size_t length = DecodeOne(text, pos, cp);
     if (length == 0) {
-      out += '?';
+      text[out++] = '?';
       ++pos;
     } else {
-      out += ToCp1252(cp);
+      text[out++] = ToCp1252(cp);
       pos += length;
     }
   }
-  return out;
+  text.resize(out);
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -123,10 +130,15 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 std::string DecodeFileText(std::string_view bytes) {
+  std::string text(bytes);
+  DecodeFileTextInPlace(text);
+  return text;
+}
+
+void DecodeFileTextInPlace(std::string& bytes) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
-  if (IsValidUtf8(bytes)) return std::string(bytes);
-  return Cp1252ToUtf8(bytes);
+  if (std::string_view(bytes).starts_with(kBom)) bytes.erase(0, kBom.size());
+  if (!IsValidUtf8(bytes)) bytes = Cp1252ToUtf8(bytes);
 }
 
 }  // namespace qel

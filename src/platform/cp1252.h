@@ -15,6 +15,8 @@ std::string Cp1252ToUtf8(std::string_view text);
 
 // Code points CP1252 cannot hold, and bytes that are not valid UTF-8, become '?'.
 std::string Utf8ToCp1252(std::string_view text);
+// The same in place, so a big file being saved is not held twice.
+void Utf8ToCp1252InPlace(std::string& text);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
@@ -22,5 +24,8 @@ bool IsValidUtf8(std::string_view text);
 // The text of a file as UTF-8. A leading UTF-8 byte order mark is dropped; text that is valid
 // UTF-8 is kept (pure ASCII reads the same either way), anything else is taken as CP1252.
 std::string DecodeFileText(std::string_view bytes);
+// The same in place: text that is UTF-8 already keeps its buffer, so a big file is not held
+// twice while it is decoded.
+void DecodeFileTextInPlace(std::string& bytes);
 
 }  // namespace qel

@@ -1,18 +1,29 @@
 // TIniFile: the INI files qel keeps its circuits, clipboard, undo, log, settings and language
 // texts in. The file is read once on construction; reads and writes work on an in-memory image
 // that UpdateFile (or the destructor) writes back in one piece, CP1252 with CR LF line ends.
+// Comments, blank lines and text before the first section are kept as they are.
 //
-// Sections and keys are indexed by their case-folded names, so a lookup costs a hash probe and a
-// write appends to its section's own line list: a 150,000-key circuit file loads, reads and saves
-// in linear time. Comments, blank lines and text before the first section are kept as they are.
+// The image is small: the lines are TIniLines (the file text plus 8 bytes a line); a header
+// line and the lines up to the next header are a group, groups of one name a section. Sections
+// are found through a hash index of their case-folded names that stores no strings; keys by a
+// scan of their section (circuit sections hold a dozen keys), until a section holds more than
+// 32 keys and gets an index of its own. An 8 MB circuit file of 100,000 sections
+// takes about 21 MB.
+//
+// Costs: loading is linear in the file; a lookup hashes the section name and scans or hashes
+// the key; a new key is linked to the end of its section; a save is linear in the image. A
+// file of 2 GiB or more, or with a line of 256 MiB or more, is not read, as if unreadable, so
+// it is never overwritten either; writing past those limits throws std::length_error.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/inilines.h"
+#include "platform/nameindex.h"
 
 namespace qel {
 
@@ -65,41 +76,44 @@ class TIniFile {
   bool Dirty() const { return fDirty; }
 
  private:
-  // A line inside a section: a key with its value, or any other line kept verbatim in Value.
-  struct TEntry {
-    std::string Key;  // trimmed, as spelled in the file; empty for other lines
-    std::string Value;
-    bool IsKey = false;
-    bool Shadowed = false;  // a later duplicate of a key; never read
-    bool Dead = false;      // deleted; skipped when writing
-  };
-  struct TRef {
-    uint32_t Group;
-    uint32_t Entry;
-  };
+  static constexpr uint32_t kNone = TIniLines::kNone;
   // One "[name]" header and the lines up to the next header.
   struct TGroup {
-    std::string Header;
+    uint32_t Header;  // line number
+    // Loaded lines after the header end at End; every key among them lies before KeyEnd, and
+    // lines written later are put at KeyEnd, so only trailing blank and comment lines follow.
+    uint32_t KeyEnd;
+    uint32_t End;
+    uint32_t FirstWritten = kNone;
+    uint32_t LastWritten = kNone;
     uint32_t Section;
-    // Every key line lies before this index; new keys are inserted here, so only the trailing
-    // blank and comment lines move.
-    size_t KeyEnd = 0;
-    std::vector<TEntry> Entries;
-    bool Dead = false;
+    uint32_t NextGroup = kNone;  // of the same section
   };
-  // A section by name: all groups of that name, read as one.
+  // A section by name: all groups of that name, read as one. The name is its first header's.
   struct TSection {
-    std::string Name;
-    std::vector<uint32_t> Groups;
-    std::unordered_map<std::string, TRef> Keys;  // folded key -> first occurrence
+    uint32_t FirstGroup;
+    uint32_t LastGroup;
+    uint32_t KeyIndex = kNone;  // into fKeyIndexes, for sections with many keys
     bool Dead = false;
   };
 
-  void Parse(std::string_view text);
-  void ParseLine(std::string_view line);
-  uint32_t AddGroup(std::string_view name, std::string header);
-  const TSection* FindSection(std::string_view section) const;
-  const TEntry* FindEntry(std::string_view section, std::string_view key) const;
+  void Parse(std::string text);
+  void ParseLine(size_t begin, size_t size, bool& groupHasKey);
+  uint32_t AddGroup(std::string_view name, uint32_t headerLine);
+  std::string_view SectionName(const TSection& section) const;
+  uint32_t FindSection(std::string_view section) const;
+  // The first live key of that name, or kNone; *scanned counts the keys a scan compared.
+  uint32_t FindKey(const TSection& section, std::string_view key, uint32_t* scanned) const;
+  uint32_t FindEntry(std::string_view section, std::string_view key) const;
+  void AddKey(uint32_t section, uint32_t line, uint32_t scanned);
+  void IndexKeys(TSection& section);
+  // Visitors return false to stop; so do these then.
+  template <class TVisit>
+  bool ForEachLine(const TGroup& group, const TVisit& visit) const;  // after the header
+  template <class TVisit>
+  bool ForEachKey(const TSection& section, const TVisit& visit) const;  // live, first of a name
+  template <class TVisit>
+  void ForEachSavedLine(const TVisit& visit) const;
   std::string Render() const;
 
   std::string fFileName;
@@ -107,10 +121,12 @@ class TIniFile {
   bool fDirty = false;
   // The file exists but could not be read; writing would destroy what we could not see.
   bool fLoadFailed = false;
-  std::vector<std::string> fPreamble;                       // lines before the first section
-  std::vector<TGroup> fGroups;                              // in file order
-  std::vector<TSection> fSections;                          // in order of first appearance
-  std::unordered_map<std::string, uint32_t> fSectionIndex;  // folded name -> live section
+  TIniLines fLines;
+  uint32_t fPreambleEnd = 0;        // loaded lines before the first section
+  std::vector<TGroup> fGroups;      // in file order
+  std::vector<TSection> fSections;  // in order of first appearance
+  TNameIndex fSectionIndex;         // live sections by name
+  std::vector<TNameIndex> fKeyIndexes;
 };
 
 }  // namespace qel

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -295,6 +298,149 @@ TEST_F(TIniFileTest, FailedUpdateReportsTheFileAndLeavesNothingBehind) {
   folder.WriteString("a", "k", "v");
   EXPECT_FALSE(folder.UpdateFile());
   EXPECT_EQ(folder.LastError(), "nach " + fDir.string() + " kann nicht geschrieben werden");
+}
+
+TEST_F(TIniFileTest, DuplicateSectionsReadAsOneAndWritesLandInTheirGroups) {
+  const std::string path =
+      Put("[s]\r\na=1\r\n; tail\r\n[t]\r\nb=2\r\n[ S ]\r\na=9\r\nc=3\r\n\r\n; end\r\n");
+  TIniFile ini(path);
+  ini.WriteString("s", "A", "15");  // the first group's key, grown
+  ini.WriteString("S", "c", "4");   // a key only the second group has
+  ini.WriteString("s", "d", "6");   // new keys go to the last group, before its trailer
+  EXPECT_EQ(ini.ReadString("s", "a", ""), "15");
+  EXPECT_EQ(ini.ReadString("s", "c", ""), "4");
+  EXPECT_EQ(ini.ReadSection("s"), (TStrings{"a", "c", "d"}));
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(Get(path),
+            "[s]\r\na=15\r\n; tail\r\n[t]\r\nb=2\r\n[ S ]\r\na=9\r\nc=4\r\nd=6\r\n\r\n; end\r\n");
+}
+
+TEST_F(TIniFileTest, ErasedSectionTakesItsWrittenKeysAlongAndComesBackAtTheEnd) {
+  const std::string path = Put("[a]\r\nx=1\r\n[b]\r\ny=2\r\n");
+  TIniFile ini(path);
+  ini.WriteString("a", "w", "written");
+  ini.WriteString("a", "x", "rewritten");
+  ini.EraseSection("a");
+  EXPECT_FALSE(ini.ValueExists("a", "w"));
+  ini.WriteString("A", "x", "2");
+  EXPECT_EQ(ini.ReadString("a", "x", "-"), "2");
+  EXPECT_EQ(ini.ReadString("a", "w", "-"), "-");
+  EXPECT_EQ(ini.ReadSections(), (TStrings{"b", "A"}));
+  ini.EraseSection("a");
+  ini.WriteString("a", "z", "3");
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(Get(path), "[b]\r\ny=2\r\n[a]\r\nz=3\r\n");
+}
+
+TEST_F(TIniFileTest, ManyKeysInOneSectionKeepTheReadingRules) {
+  // Well past the size at which a section gets its own key index.
+  std::string text = "[big]\r\n";
+  for (int i = 0; i < 100; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  text += "K5=late\r\n[other]\r\n[BIG]\r\nk70=late\r\nk100=100\r\n";
+  const std::string path = Put(text);
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadInteger("big", "K5", -1), 5);
+  EXPECT_EQ(ini.ReadInteger("big", "k70", -1), 70);
+  EXPECT_EQ(ini.ReadInteger("big", "k100", -1), 100);
+  EXPECT_EQ(ini.ReadSection("big").size(), 101u);
+  ini.DeleteKey("big", "k5");  // both lines of it
+  EXPECT_FALSE(ini.ValueExists("big", "k5"));
+  ini.WriteString("big", "k5", "again");
+  ini.WriteString("big", "k101", "new");
+  EXPECT_EQ(ini.ReadString("big", "K5", ""), "again");
+  EXPECT_EQ(ini.ReadString("big", "K101", ""), "new");
+  const TStrings keys = ini.ReadSection("big");
+  ASSERT_EQ(keys.size(), 102u);
+  EXPECT_EQ(keys[4], "k4");
+  EXPECT_EQ(keys[5], "k6");
+  EXPECT_EQ((TStrings{keys.end() - 4, keys.end()}), (TStrings{"k99", "k100", "k5", "k101"}));
+  ASSERT_TRUE(ini.UpdateFile());
+  const std::string saved = Get(path);
+  EXPECT_EQ(saved.find("k5=5"), std::string::npos);
+  EXPECT_EQ(saved.find("K5=late"), std::string::npos);
+  EXPECT_NE(saved.find("k70=late\r\nk100=100\r\nk5=again\r\nk101=new\r\n"), std::string::npos);
+}
+
+// Random writes, deletes and erases against a plain model of sections and keys, over a file
+// made in memory and then over the same file as loaded, each round ending in the exact bytes
+// saved. Values are long and rewritten often, so the text left behind by rewrites piles up
+// and is reclaimed several times; written key names hold '=', and sections grow past the size
+// at which they index their keys.
+TEST_F(TIniFileTest, RandomEditsAgreeWithAModelAndSaveItExactly) {
+  using TKeys = std::vector<std::pair<std::string, std::string>>;
+  std::vector<std::pair<std::string, TKeys>> model;
+  const auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  const auto findSection = [&](const std::string& name) {
+    return std::find_if(model.begin(), model.end(), [&](auto& s) { return same(s.first, name); });
+  };
+  const auto findKey = [&](TKeys& keys, const std::string& key) {
+    return std::find_if(keys.begin(), keys.end(), [&](auto& k) { return same(k.first, key); });
+  };
+  std::mt19937 random(11);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+  const auto spelled = [&](std::string name) {
+    for (char& c : name) {
+      if (pick(2) != 0) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+  };
+  const std::string path = PathOf("model.ini");
+
+  for (int round = 0; round < 2; ++round) {
+    TIniFile ini(path);
+    for (int step = 0; step < 4000; ++step) {
+      const std::string section = spelled("sec" + std::to_string(pick(5)));
+      // Keys with '=' only in the last round: reloaded, they would read as the part before it.
+      const std::string key =
+          spelled((round == 1 && pick(4) == 0 ? "a=b" : "key") + std::to_string(pick(60)));
+      const int action = pick(100);
+      auto found = findSection(section);
+      if (action < 2) {
+        ini.EraseSection(section);
+        if (found != model.end()) model.erase(found);
+      } else if (action < 10) {
+        ini.DeleteKey(section, key);
+        if (found != model.end()) {
+          auto k = findKey(found->second, key);
+          if (k != found->second.end()) found->second.erase(k);
+        }
+      } else {
+        const std::string value = "v" + std::string(pick(300), "x=y "[pick(4)]) + "e";
+        ini.WriteString(section, key, value);
+        if (found == model.end()) found = model.insert(model.end(), {section, {}});
+        auto k = findKey(found->second, key);
+        if (k == found->second.end()) {
+          found->second.emplace_back(key, value);
+        } else {
+          k->second = value;
+        }
+      }
+      if (step % 400 != 399) continue;
+      TStrings names;
+      for (auto& [name, keys] : model) {
+        names.push_back(name);
+        TStrings keyNames;
+        for (auto& [k, v] : keys) {
+          keyNames.push_back(k);
+          ASSERT_EQ(ini.ReadString(spelled(name), spelled(k), "-"), v) << name << "/" << k;
+        }
+        ASSERT_EQ(ini.ReadSection(name), keyNames) << name;
+      }
+      ASSERT_EQ(ini.ReadSections(), names);
+    }
+    ASSERT_TRUE(ini.UpdateFile());
+    std::string expected;
+    for (auto& [name, keys] : model) {
+      expected += "[" + name + "]\r\n";
+      for (auto& [k, v] : keys) expected += k + "=" + v + "\r\n";
+    }
+    ASSERT_EQ(Get(path), expected) << "round " << round;
+  }
 }
 
 }  // namespace
