@@ -53,21 +53,29 @@ void TFastEngine::TBits::Reset(std::size_t n) {
   Summary.assign((Words.size() + 63) / 64, 0);
 }
 
-std::size_t TFastEngine::TBits::NextWord(std::size_t w) const {
+std::size_t TFastEngine::TBits::NextFromWord(std::size_t w) {
   std::size_t s = w >> 6;
   if (s >= Summary.size()) return None;
   std::uint64_t bits = Summary[s] & (~std::uint64_t{0} << (w & 63));
-  while (!bits) {
-    if (++s >= Summary.size()) return None;
-    bits = Summary[s];
+  for (;;) {
+    while (!bits) {
+      if (++s >= Summary.size()) return None;
+      bits = Summary[s];
+    }
+    const std::size_t at = (s << 6) + static_cast<std::size_t>(std::countr_zero(bits));
+    if (const std::uint64_t word = Words[at])
+      return (at << 6) + static_cast<std::size_t>(std::countr_zero(word));
+    // Emptied since its bit was set.
+    Summary[s] &= ~(std::uint64_t{1} << (at & 63));
+    bits &= bits - 1;
   }
-  return (s << 6) + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 TFastEngine::TFastEngine(TAppContext& ctx) : fCtx(ctx) {}
 
 void TFastEngine::Begin(TDeviceLst& root) noexcept {
   fLogging = fCtx.LogEnabled;
+  fEventMask = static_cast<std::uint32_t>(fCtx.EventMask);
   if (&root != fRoot || fCtx.StructureVersion != fVersion || fCtx.FreeCount != fFreeCount ||
       fCtx.LiveEpoch != fEpoch)
     Rebuild(root);
@@ -321,8 +329,9 @@ void TFastEngine::ClampChanged(const TClamp* c) noexcept { Changed(c->EngineSlot
   // Special elements and the event log hear of changes the general way, which books the
   // change here too (ClampChanged).
   if ((SlotAt(slot).Flags & fsNotify) || fLogging) [[unlikely]] {
-    // A special element may do anything (show a box that lets events run).
-    fOutside = true;
+    // A special element may do anything (show a box that lets events run): the next
+    // EventsMaybe lets events run too and says so, so the caller checks for frees.
+    fEventTick = (fEventTick | fEventMask) - 1;
     SetChangedValue(c, v);
     return;
   }
@@ -347,12 +356,10 @@ void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
 bool TFastEngine::Unwound() const { return fCtx.FreeCount != fCtx.SettleFreeMark; }
 
 [[gnu::always_inline]] inline bool TFastEngine::EventsMaybe() {
-  const auto mask = static_cast<std::uint32_t>(fCtx.EventMask);
-  if ((++fEventTick & mask) == mask)
-    fCtx.LetEventsRun();
-  else if (!fOutside) [[likely]]
+  if ((++fEventTick & fEventMask) != fEventMask) [[likely]]
     return false;
-  fOutside = false;
+  fCtx.LetEventsRun();
+  fEventMask = static_cast<std::uint32_t>(fCtx.EventMask);
   fLogging = fCtx.LogEnabled;
   return true;
 }
@@ -381,9 +388,10 @@ bool TFastEngine::FetchInputs() noexcept {
 
 // Evaluate() with the gate's slots at hand: the same levels, PrevValues and change count.
 void TFastEngine::EvaluateGate(const TGate& g) {
+  // A gate's clamps are never a single clamp's: GetValue reads them directly.
   const TLevel old = g.Out->Value;
-  const TLevel a = GetValue(g.In0);
-  const TLevel b = GetValue(g.In1);
+  const TLevel a = g.In0->Value;
+  const TLevel b = g.In1->Value;
   const std::uint8_t kind = g.G->Kind;
   if (kind > dkXor) return;
   const TLevel now = GateFunction(kind, a, b);
@@ -430,7 +438,7 @@ void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::in
 // the group's gates after the macro elements gives the same levels as the interleaved walk.
 bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
   TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
-  if (fActive[static_cast<std::size_t>(ci)] == 0) return false;
+  if (ci != 0 && fActive[static_cast<std::size_t>(ci)] == 0) return false;
   c.Seen.clear();
   bool changed = false;
   std::int32_t start = -1;
@@ -478,9 +486,17 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     TClamp* x = c.X[i];
     if (x->PrevValue == x->Value) continue;
     x->PrevValue = x->Value;
-    TSlot& sl = SlotAt(x->EngineSlot);
-    if (sl.Flags & fsCounted) SyncMismatch(sl);
-    SyncPanelClamp(sl);
+    // No longer off its PrevValue (an input clamp is no gate's input: no gate to update).
+    std::uint32_t& flags = SlotAt(x->EngineSlot).Flags;
+    if (flags & fsMismatch) {
+      flags &= ~std::uint32_t{fsMismatch};
+      --fMismatch;
+    }
+    if (flags & fsXMismatch) {
+      flags &= ~std::uint32_t{fsXMismatch};
+      --c.XMismatches;
+      Bump(ci, -1);
+    }
   }
   if (changed) ++k.PassCount;
   return changed;

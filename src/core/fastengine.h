@@ -66,7 +66,8 @@ class TFastEngine {
 
  private:
   // A bit set with a summary word per 64 words, so the next set bit is found in
-  // O(bits / 4096) even when the set is sparse.
+  // O(bits / 4096) even when the set is sparse. A summary bit says its word may have bits:
+  // clearing leaves it, and the search drops it when it meets the word empty.
   struct TBits {
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
     std::vector<std::uint64_t> Words, Summary;
@@ -76,25 +77,19 @@ class TFastEngine {
       Words[w] |= std::uint64_t{1} << (i & 63);
       Summary[w >> 6] |= std::uint64_t{1} << (w & 63);
     }
-    void Clear(std::size_t i) {
-      const std::size_t w = i >> 6;
-      Words[w] &= ~(std::uint64_t{1} << (i & 63));
-      if (!Words[w]) Summary[w >> 6] &= ~(std::uint64_t{1} << (w & 63));
-    }
+    void Clear(std::size_t i) { Words[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
     bool Test(std::size_t i) const { return (Words[i >> 6] >> (i & 63)) & 1u; }
     // The first set bit at or after i, or None.
-    std::size_t Next(std::size_t i) const {
-      std::size_t w = i >> 6;
+    std::size_t Next(std::size_t i) {
+      const std::size_t w = i >> 6;
       if (w >= Words.size()) return None;
       const std::uint64_t bits = Words[w] & (~std::uint64_t{0} << (i & 63));
       if (bits) return (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
-      w = NextWord(w + 1);
-      if (w == None) return None;
-      return (w << 6) + static_cast<std::size_t>(std::countr_zero(Words[w]));
+      return NextFromWord(w + 1);
     }
 
    private:
-    std::size_t NextWord(std::size_t w) const;
+    std::size_t NextFromWord(std::size_t w);
   };
   struct TOp {
     TClamp* Target;
@@ -169,8 +164,9 @@ class TFastEngine {
   void Changed(std::int32_t slot);
   void SyncMismatch(TSlot& slot);
   void SyncPanelClamp(TSlot& slot);
+  // The root's count is not kept: every evaluation pass walks the root.
   void Bump(std::int32_t ci, std::int32_t delta) {
-    for (; ci >= 0; ci = fParent[static_cast<std::size_t>(ci)])
+    for (; ci > 0; ci = fParent[static_cast<std::size_t>(ci)])
       fActive[static_cast<std::size_t>(ci)] += delta;
   }
   // An op behind the running fetch stays marked for the next pass, one ahead of it is reached
@@ -197,7 +193,7 @@ class TFastEngine {
   // Per circuit: the circuit it is nested in (-1 for the root), and its activity: pending
   // gates, input clamps whose Value differs from PrevValue and output clamps behind their
   // driver, in it and in all circuits nested in it. At 0 an evaluation pass of the circuit
-  // would change nothing and return false, so it is skipped.
+  // would change nothing and return false, so it is skipped (the root's is not kept).
   std::vector<std::int32_t> fParent;
   std::vector<std::int32_t> fActive;
   // Gates whose inputs differ from their PrevValue: one bit per element position, circuit
@@ -216,9 +212,10 @@ class TFastEngine {
   std::int32_t fCurOp = -1;
   std::int64_t fMismatch = 0;
   std::uint32_t fEventTick = 0;
+  // The context's EventMask and event log switch, read when the settle began and whenever
+  // events ran.
+  std::uint32_t fEventMask = 0;
   bool fLogging = false;
-  bool fOutside = false;  // a level change went out to code that may let events run  // the event
-                          // log was on when the settle began or events last ran
 };
 
 }  // namespace qel
