@@ -50,10 +50,15 @@ bool Contains(const std::vector<TClamp*>& v, const TClamp* c) {
 
 void TFastEngine::TBits::Reset(std::size_t n) {
   Words.assign((n + 63) / 64, 0);
-  Summary.assign((Words.size() + 63) / 64, 0);
+  Summary.assign(Words.size() > 64 ? (Words.size() + 63) / 64 : 0, 0);
 }
 
 std::size_t TFastEngine::TBits::NextFromWord(std::size_t w) {
+  if (Summary.empty()) {
+    for (; w < Words.size(); ++w)
+      if (Words[w]) return (w << 6) + static_cast<std::size_t>(std::countr_zero(Words[w]));
+    return None;
+  }
   std::size_t s = w >> 6;
   if (s >= Summary.size()) return None;
   std::uint64_t bits = Summary[s] & (~std::uint64_t{0} << (w & 63));
@@ -412,9 +417,9 @@ void TFastEngine::EvaluateGate(const TGate& g) {
   if (old != now && fCtx.Shown) ++fCtx.Shown->ChangeCount;
 }
 
+// Called for an active nested circuit only: both inner passes of a quiet one would change
+// nothing and return false.
 void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start) {
-  // Both inner passes of a quiet circuit would change nothing and return false.
-  if (fActive[static_cast<std::size_t>(m.Child)] == 0) return;
   if (EvaluateCircuit(m.Child)) changed = true;
   if (Unwound()) return;
   bool readsGroup = false;
@@ -459,11 +464,13 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
       break;
     }
     if (mi >= c.Macros.size()) break;
-    MacroStep(c, c.Macros[mi++], changed, start);
+    const TMacro& m = c.Macros[mi++];
+    if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
   }
   for (; mi < c.Macros.size(); ++mi) {
-    MacroStep(c, c.Macros[mi], changed, start);
+    const TMacro& m = c.Macros[mi];
+    if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
   }
   for (std::size_t d = 0; d < c.Seen.size(); ++d) {

@@ -67,7 +67,8 @@ class TFastEngine {
  private:
   // A bit set with a summary word per 64 words, so the next set bit is found in
   // O(bits / 4096) even when the set is sparse. A summary bit says its word may have bits:
-  // clearing leaves it, and the search drops it when it meets the word empty.
+  // clearing leaves it, and the search drops it when it meets the word empty. Sets of up to
+  // 64 words have no summary: a scan of their words costs no more.
   struct TBits {
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
     std::vector<std::uint64_t> Words, Summary;
@@ -75,7 +76,7 @@ class TFastEngine {
     void Set(std::size_t i) {
       const std::size_t w = i >> 6;
       Words[w] |= std::uint64_t{1} << (i & 63);
-      Summary[w >> 6] |= std::uint64_t{1} << (w & 63);
+      if (!Summary.empty()) Summary[w >> 6] |= std::uint64_t{1} << (w & 63);
     }
     void Clear(std::size_t i) { Words[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
     bool Test(std::size_t i) const { return (Words[i >> 6] >> (i & 63)) & 1u; }
