@@ -59,9 +59,9 @@ class TAppContext {
   // Settles run the pass-by-pass reference engine instead of the incremental one (for the
   // differential test and the benchmarks; the event log always uses the reference engine).
   bool UseReferenceEngine = false;
-  // Nothing ever paints this context's circuits (qel-cli): settles leave out clamp repaints,
-  // and connections are never collected for drawing; both only feed a window. Status texts
-  // are kept.
+  // Nothing ever shows this context's circuits (qel-cli): settles leave out the status bar's
+  // words and panel captions and the clamp repaints, and connections are never collected for
+  // drawing; all of it only feeds a window. Boxes (a timeout) still come.
   bool Headless = false;
   // The incremental engine, created on first use.
   TFastEngine& FastEngine();

@@ -234,12 +234,10 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
   }
   if (Unwound(ctx)) return n;
   if (show && !ctx.Loading && !k.fJustClearing) {
-    if (IsWindowCircuit(k)) {
+    if (IsWindowCircuit(k) && !ctx.Headless) {
       UpdateStatusBar(k);
-      if (!ctx.Headless) {
-        RefreshClamps(k);
-        k.DrawConnections();
-      }
+      RefreshClamps(k);
+      k.DrawConnections();
     }
     host.SetStatusField(4, n >= PassLimit ? ctx.Msgs.Get(115) : " ");
     if (n >= PassLimit && IsWindowCircuit(k))
