@@ -242,6 +242,11 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
     host.SetStatusField(4, n >= PassLimit ? ctx.Msgs.Get(115) : " ");
     if (n >= PassLimit && IsWindowCircuit(k))
       host.MessageBox(TMsgDlgType::Error, "\r\n" + ctx.Msgs.Get(117), mbOK);
+  } else if (shownBars > 0) {
+    // A long settle while a file loads reports nothing at its end; its progress bars would
+    // stay in the status bar after the load as if something were still running.
+    host.SetStatusField(4, " ");
+    host.RepaintStatusBar();
   }
   return n;
 }

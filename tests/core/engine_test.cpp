@@ -94,6 +94,18 @@ TEST(Engine, RingThroughASingleClampTimesOutWithTheBox) {
   EXPECT_GT(w.Circuit->PassCount, 767);
 }
 
+TEST(Engine, LongSettleWhileLoadingLeavesNoProgressBarsBehind) {
+  TWorld w;
+  w.Ring();
+  w.Ctx.Loading = true;
+  for (auto& f : w.Host.Status) f = "untouched";
+  EXPECT_EQ(Recalculate(*w.Circuit), PassLimit);
+  // The end-of-settle report is skipped while loading, but the bars it showed are taken away.
+  for (int f = 0; f <= 3; ++f) EXPECT_EQ(w.Host.Status[f], "untouched");
+  EXPECT_EQ(w.Host.Status[4], " ");
+  EXPECT_TRUE(w.Host.Messages.empty());
+}
+
 TEST(Engine, SilentSettleTouchesOnlyTheProgressField) {
   TWorld w;
   w.Ring();
