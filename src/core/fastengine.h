@@ -6,16 +6,18 @@
 // The circuit tree of the settled circuit is flattened, once per structure version, into:
 //  - fetch ops, one per reader, in exactly the order the reference fetch pass walks them
 //    (nested input clamps, then per element gate inputs, single clamps, nested circuits, then
-//    output clamps). An op stores its reader and the clamp it reads from.
-//  - per clamp (a slot): the ops whose level depends on that clamp (GetValue follows single
-//    clamps to the real driver, so an op depends on that driver), the gates whose input Source
-//    it is (for the evaluation grouping), and flags: counted by the fetch result, Value off
-//    PrevValue, output clamp behind its driver.
+//    output clamps). An op stores its reader and the clamp whose level it takes (GetValue
+//    follows single clamps to the real driver; that is resolved once, at the build).
+//  - per clamp, one slot record: the ops whose level depends on that clamp, the gates whose
+//    input Source it is (for the evaluation grouping), its own op, its gate, and flags: counted
+//    by the fetch result, Value off PrevValue, output clamp behind its driver, told to a
+//    special element. Levels stay in the clamps: everything else reads them there.
 //  - per circuit: its macro elements in list order, its panel clamps, and an activity count.
 //  - one bit set of pending gates (inputs off their PrevValue), element positions circuit
 //    after circuit, with a summary word per 64 words.
-// SetValue reports every level change of a stamped clamp (ClampChanged), which marks the ops
-// reading it in a bit set of dirty ops ordered by op position. A fetch pass visits only dirty
+// The engine books the changes it makes itself; SetValue reports every other level change of
+// a stamped clamp (ClampChanged). A change marks the ops reading the clamp in a bit set of
+// dirty ops ordered by op position. A fetch pass visits only dirty
 // ops, in order: a change made at op p marks ops after p, which this pass still reaches (as
 // the reference walk would), and ops before p, which stay marked for the next pass; so every
 // reader sees exactly the level the full walk gives it, and an op that is not marked would
