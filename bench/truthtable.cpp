@@ -3,9 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "core/appcontext.h"
 #include "core/windowhooks.h"
-#include "platform/numtext.h"
 #include "platform/scriptedhost.h"
 #include "statustable/truthtablewindow.h"
 
@@ -13,19 +14,20 @@ namespace {
 
 using namespace qel;
 
-// The table of a 16-input, 16-output circuit whose output is a scrambled input.
+// The table of a 16-input, 16-output circuit whose output is a scrambled input, kept the way
+// a circuit's table is made (rows as numbers and bits, header texts stored).
 void Fill(TStatusTable& t) {
   const int n = 16, m = 16, rows = 1 << n;
-  t.Resize(n + m + 2, rows + 1);
+  t.ResizeCircuit(n, m, rows + 1);
   t.Cell(0, 0).Value = 1;
+  for (int b = 1; b <= n; ++b) t.Cell(b, 0).Text = "x" + std::to_string(n - b);
   t.Cell(n + 1, 0).Value = 1;
+  for (int b = 0; b < m; ++b) t.Cell(n + 2 + b, 0).Text = "y" + std::to_string(m - 1 - b);
   for (int c = 0; c < rows; ++c) {
     const auto out = static_cast<std::uint32_t>((c * 40503u) & 0xFFFF);
-    t.Cell(0, c + 1) = {HexText(static_cast<std::uint32_t>(c), 4) + "h", c};
-    for (int b = 0; b < n; ++b) t.Cell(b + 1, c + 1).Text = (c >> (n - 1 - b)) & 1 ? "1" : "0";
-    t.Cell(n + 1, c + 1) = {HexText(out, 4) + "h", static_cast<std::int32_t>(out)};
-    for (int b = 0; b < m; ++b)
-      t.Cell(n + 2 + b, c + 1).Text = (out >> (m - 1 - b)) & 1 ? "1" : "0";
+    t.SetCircuitRow(c + 1, c, static_cast<std::int32_t>(out));
+    for (int b = 0; b < n; ++b) t.SetBit(b + 1, c + 1, (c >> (n - 1 - b)) & 1);
+    for (int b = 0; b < m; ++b) t.SetBit(n + 2 + b, c + 1, (out >> (m - 1 - b)) & 1);
   }
 }
 
