@@ -7,6 +7,9 @@
 //   BM_MoveElementAndRedraw one element moved by the mouse (MoveSelection with the snap grid,
 //                           which redraws the connections), alternating between two places
 //   BM_FindDropTarget       one hit test of a dragged connection end (a mouse move of a drag)
+//   BM_ToggleInput          one click on an input clamp: its level flips and the circuit
+//                           settles, with (window:1) or without (window:0) what the window
+//                           does after a settle (status bar, clamp repaints, connection redraw)
 // Counter segments: segments per redraw.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
+#include "core/clampvalue.h"
 #include "core/engine.h"
 #include "core/nor.h"
 #include "editor/canvas.h"
@@ -89,6 +93,25 @@ void BM_FindDropTarget(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindDropTarget)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_ToggleInput(benchmark::State& state) {
+  TBenchWindow w(static_cast<int>(state.range(0)));
+  TGUIDeviceLst& k = w.Circuit();
+  const bool window = state.range(1) != 0;
+  TClamp* x = k.InputPanel->Clamp(7);  // the start of the long chain
+  long passes = 0;
+  for (auto _ : state) {
+    SetValue(x, x->Value == HIGH ? LOW : HIGH);
+    passes += window ? Recalculate(k) : Settle(k, false);
+  }
+  state.counters["passes_per_settle"] =
+      static_cast<double>(passes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ToggleInput)
+    ->ArgNames({"gates", "window"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
