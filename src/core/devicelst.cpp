@@ -26,25 +26,26 @@ TDeviceLst::TDeviceLst(TAppContext& ctx, TControl* parent, bool shown)
   OutputPanel->Visible = shown;
 }
 
-// The elements are about to be freed all together: unlink them from the board at once.
-void TDeviceLst::ReleaseItems() {
+// Frees every element, last to first. They are unlinked from the board all at once first:
+// each one's destructor would otherwise search and close up the board's child list.
+void TDeviceLst::FreeAllItems() {
   Board->ReleaseChildrenIf([this](TControl* c) {
     const TCustomDevice* d = c->AsDevice();
     return d && d->Circuit == this && (d->IsGate() || d->IsMakro());
   });
-}
-
-TDeviceLst::~TDeviceLst() {
-  ++Ctx.FreeCount;
-  Ctx.StructureChanged();
-  fJustClearing = true;
-  ReleaseItems();
   while (!fItems.empty()) {
     TCustomDevice* d = fItems.back();
     fItems.pop_back();
     fGateInputs.pop_back();
     delete d;
   }
+}
+
+TDeviceLst::~TDeviceLst() {
+  ++Ctx.FreeCount;
+  Ctx.StructureChanged();
+  fJustClearing = true;
+  FreeAllItems();
   delete InputPanel;
   delete OutputPanel;
   delete Board;
@@ -106,13 +107,7 @@ void TDeviceLst::Clear() {
   ++Ctx.FreeCount;
   Ctx.StructureChanged();
   fJustClearing = true;
-  ReleaseItems();
-  while (!fItems.empty()) {
-    TCustomDevice* d = fItems.back();
-    fItems.pop_back();
-    fGateInputs.pop_back();
-    delete d;
-  }
+  FreeAllItems();
   for (TClampPanel* p : {InputPanel, OutputPanel}) {
     while (p->ClampCount() > 0) p->FreeLastClamp();
     if (Shown) {

@@ -84,7 +84,7 @@ class TDeviceLst {
 
  private:
   void FreeDevice(TCustomDevice* device);
-  void ReleaseItems();
+  void FreeAllItems();
   static TGateInputs GateInputsOf(TCustomDevice* device);
   std::vector<TCustomDevice*> fItems;    // owned
   std::vector<TGateInputs> fGateInputs;  // parallel to fItems

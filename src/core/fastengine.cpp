@@ -344,18 +344,21 @@ void TFastEngine::ClampChanged(const TClamp* c) noexcept { Changed(c->EngineSlot
   Changed(slot);
 }
 
-void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
-  // Both inputs now equal their PrevValue: the gate is no longer pending.
-  TSlot& s0 = SlotAt(g->In0->EngineSlot);
-  TSlot& s1 = SlotAt(g->In1->EngineSlot);
+// Both inputs of gate `g` now equal their PrevValue: it is no longer pending.
+[[gnu::always_inline]] inline void TFastEngine::InputsSettled(const TGate& g) {
+  TSlot& s0 = SlotAt(g.S0);
+  TSlot& s1 = SlotAt(g.S1);
   const int was = ((s0.Flags & fsMismatch) != 0) + ((s1.Flags & fsMismatch) != 0);
   if (was == 0) return;
   s0.Flags &= ~std::uint32_t{fsMismatch};
   s1.Flags &= ~std::uint32_t{fsMismatch};
   fMismatch -= was;
-  const TGate& gate = fGates[static_cast<std::size_t>(s0.Gate)];
-  fPending.Clear(static_cast<std::size_t>(gate.PendingBit));
-  Bump(gate.Circuit, -1);
+  fPending.Clear(static_cast<std::size_t>(g.PendingBit));
+  Bump(g.Circuit, -1);
+}
+
+void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
+  InputsSettled(fGates[static_cast<std::size_t>(SlotAt(g->In0->EngineSlot).Gate)]);
 }
 
 bool TFastEngine::Unwound() const { return fCtx.FreeCount != fCtx.SettleFreeMark; }
@@ -403,17 +406,7 @@ void TFastEngine::EvaluateGate(const TGate& g) {
   Store(g.Out, g.SOut, now);
   g.In0->PrevValue = g.In0->Value;
   g.In1->PrevValue = g.In1->Value;
-  // Both inputs now equal their PrevValue: the gate is no longer pending.
-  TSlot& s0 = SlotAt(g.S0);
-  TSlot& s1 = SlotAt(g.S1);
-  const int was = ((s0.Flags & fsMismatch) != 0) + ((s1.Flags & fsMismatch) != 0);
-  if (was != 0) {
-    s0.Flags &= ~std::uint32_t{fsMismatch};
-    s1.Flags &= ~std::uint32_t{fsMismatch};
-    fMismatch -= was;
-    fPending.Clear(static_cast<std::size_t>(g.PendingBit));
-    Bump(g.Circuit, -1);
-  }
+  InputsSettled(g);
   if (old != now && fCtx.Shown) ++fCtx.Shown->ChangeCount;
 }
 

@@ -167,6 +167,7 @@ class TFastEngine {
   void Changed(std::int32_t slot);
   void SyncMismatch(TSlot& slot);
   void SyncPanelClamp(TSlot& slot);
+  void InputsSettled(const TGate& g);
   // The root's count is not kept: every evaluation pass walks the root.
   void Bump(std::int32_t ci, std::int32_t delta) {
     for (; ci > 0; ci = fParent[static_cast<std::size_t>(ci)])
