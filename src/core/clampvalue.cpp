@@ -12,21 +12,27 @@
 
 namespace qel {
 
-TLevel GetValueThroughSingles(const TClamp* c) noexcept {
+TClamp* LevelSource(TClamp* c) noexcept {
   const TSingle* s = c->SingleOwner;
+  if (!s) return c;
   // Follow the inputs of single clamps to the first real driver. `slow` trails at half speed;
-  // meeting it means the chain is a ring with no driver at all, which reads LOW.
-  const TClamp* x0 = s->InClamp();
+  // meeting it means the chain is a ring with no driver at all.
+  TClamp* x0 = s->InClamp();
   const TClamp* slow = x0;
   for (unsigned step = 0;; ++step) {
-    const TClamp* src = x0->Source;
-    if (!src) return x0->Value;
+    TClamp* src = x0->Source;
+    if (!src) return x0;
     const TSingle* next = src->SingleOwner;
-    if (!next) return src->Value;
+    if (!next) return src;
     x0 = next->InClamp();
     if (step & 1u) slow = slow->Source->SingleOwner->InClamp();
-    if (x0 == slow) return LOW;
+    if (x0 == slow) return nullptr;
   }
+}
+
+TLevel GetValueThroughSingles(const TClamp* c) noexcept {
+  const TClamp* s = LevelSource(const_cast<TClamp*>(c));
+  return s ? s->Value : LOW;
 }
 
 namespace {

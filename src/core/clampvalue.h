@@ -12,6 +12,9 @@ class TCustomDevice;
 class TNOR;
 
 TLevel GetValueThroughSingles(const TClamp* c) noexcept;
+// The clamp whose Value GetValue(c) returns: `c` itself, or for a clamp of a single clamp
+// element the real driver its chain leads to; null for a ring of single clamps (reads LOW).
+TClamp* LevelSource(TClamp* c) noexcept;
 void SetChangedValue(TClamp* c, TLevel v) noexcept;
 
 // The level a reader sees at `c`: single clamps read straight through to their real driver.

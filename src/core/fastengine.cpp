@@ -16,24 +16,6 @@ namespace qel {
 
 namespace {
 
-// The clamp whose Value GetValue(c) returns, or null when c reads through a ring of single
-// clamps (always LOW). Walks the chain exactly as GetValueThroughSingles does.
-TClamp* LevelSource(TClamp* c) {
-  const TSingle* s = c->SingleOwner;
-  if (!s) return c;
-  TClamp* x0 = s->InClamp();
-  const TClamp* slow = x0;
-  for (unsigned step = 0;; ++step) {
-    TClamp* src = x0->Source;
-    if (!src) return x0;
-    const TSingle* next = src->SingleOwner;
-    if (!next) return src;
-    x0 = next->InClamp();
-    if (step & 1u) slow = slow->Source->SingleOwner->InClamp();
-    if (x0 == slow) return nullptr;
-  }
-}
-
 // Driver() without its log entry (the engine does not run while the log is on).
 TClamp* DriverOf(const TClamp* c) {
   if (!c->IsInput) return nullptr;
