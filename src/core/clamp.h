@@ -18,6 +18,11 @@ class TClamp : public TControl {
   // places a gate input at the top, else at the bottom, of the element's left edge.
   TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool isExternal,
          bool isTopLevel);
+  ~TClamp() override;
+
+  // The connection parked with the right button, restored by the next one; null when none.
+  TClamp* ParkedSource() const { return fParked ? ParkedLookup() : nullptr; }
+  void SetParkedSource(TClamp* source);
 
   // The fields a settle touches come first, together: a pass visits every clamp it changes,
   // and big circuits do not fit in the cache. (Not cache-line aligned: that cost 80 bytes a
@@ -39,15 +44,19 @@ class TClamp : public TControl {
   std::int32_t EngineSlot = -1;
   bool IsExternal;
   bool IsTopLevel;
+
+ private:
+  // The context holds a parked connection for this clamp (in what would be padding).
+  bool fParked = false;
+
+ public:
   // the position on a clamp panel (the bit of the panel value), -1 for gate clamps.
   int Number = -1;
   int FanOutCount = 0;
-  TClamp* ParkedSource = nullptr;
-  // Start and end of a connection being dragged from this clamp.
-  int LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
 
  private:
   static int ChildCountBefore(TCustomDevice* panel);
+  TClamp* ParkedLookup() const;
 };
 
 }  // namespace qel

@@ -139,9 +139,9 @@ unsigned ExactShift(const TMouseEvent& e) {
 
 void AttachCanvasMouse(TGUIDeviceLst& shown) {
   TGUIDeviceLst* k = &shown;
-  shown.Board->OnMouse = [k](TControl& self, const TMouseEvent& e) { return Route(*k, self, e); };
-  shown.InputPanel->OnMouse = shown.Board->OnMouse;
-  shown.OutputPanel->OnMouse = shown.Board->OnMouse;
+  shown.Board->SetOnMouse([k](TControl& self, const TMouseEvent& e) { return Route(*k, self, e); });
+  shown.InputPanel->SetOnMouse(shown.Board->OnMouse());
+  shown.OutputPanel->SetOnMouse(shown.Board->OnMouse());
   auto splitter = [k](bool left) {
     // The grab point in area coordinates and the panel width when the drag began.
     struct TGrab {
@@ -172,8 +172,8 @@ void AttachCanvasMouse(TGUIDeviceLst& shown) {
       return true;
     };
   };
-  shown.LeftSplitter->OnMouse = splitter(true);
-  shown.RightSplitter->OnMouse = splitter(false);
+  shown.LeftSplitter->SetOnMouse(splitter(true));
+  shown.RightSplitter->SetOnMouse(splitter(false));
 }
 
 void SplitterMoved(TGUIDeviceLst& shown, bool left) {

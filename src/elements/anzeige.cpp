@@ -32,7 +32,7 @@ int BarMaximum(int digits) {
 TAnzeige::TAnzeige(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit, int digits)
     : TGeber(owner, ctx, id, circuit, dkMeter, digits),
       Lamp(new TControl(this, TControlKind::Image)) {
-  Lamp->Name = "Lamp";
+  Lamp->SetName("Lamp");
   BuildClamps(Digits, 0);
   LayOutMeter();
   Lamp->Visible = Digits < 2;

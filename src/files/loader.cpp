@@ -97,6 +97,8 @@ class TLoader {
   void ReadHeader();
   void ApplyZOrder();
   void ResetPulse();
+  // Frees the file's image and the lists kept while reading it, once the model is complete.
+  void DropReadState();
 
   TDeviceLst& fK;
   TAppContext& fCtx;
@@ -105,7 +107,8 @@ class TLoader {
   const std::string fFile;
   TGUIDeviceLst* fWin;
   // The file's image, dropped once everything is read (a big circuit's image costs as much
-  // as its elements, and the first settle's arrays need not come on top of both).
+  // as its elements, and the first settle's arrays need not come on top of both). The
+  // lists below go with it.
   std::optional<TIniFile> fIni;
   int fFirstNew = 0;
   // A paste marks the circuit modified once the load is over (the mark ignores loads).
@@ -281,7 +284,7 @@ void TLoader::ResolveAll() {
     const std::vector<TClamp*> inputs = InputsOf(l.Device);
     for (std::size_t i = 0; i < inputs.size() && i < l.Raw.size(); ++i) {
       Connect(inputs[i], Resolve(l.Raw[i], sec, "x" + std::to_string(i) + "y"));
-      inputs[i]->ParkedSource = nullptr;
+      inputs[i]->SetParkedSource(nullptr);
     }
   }
   if (fMerge) return;
@@ -289,7 +292,7 @@ void TLoader::ResolveAll() {
   for (std::size_t k = 0; k < fOutRaw.size(); ++k) {
     TClamp* y = fK.OutputPanel->Clamp(static_cast<int>(k));
     Connect(y, Resolve(fOutRaw[k], out, "y" + std::to_string(k) + "y"));
-    y->ParkedSource = nullptr;
+    y->SetParkedSource(nullptr);
   }
 }
 
@@ -343,6 +346,15 @@ void TLoader::ResetPulse() {
       if (Lower(in.Clamp(i)->Caption) == reset) SetValue(in.Clamp(i), level);
     Recalculate(fK);
   }
+}
+
+void TLoader::DropReadState() {
+  fIni.reset();
+  // Swapping with empty containers gives their memory back; clear() would keep it.
+  std::vector<TLoaded>().swap(fLoaded);
+  std::vector<std::pair<std::string, int>>().swap(fZOrder);
+  std::vector<std::int32_t>().swap(fOutRaw);
+  std::unordered_map<std::int32_t, int>().swap(fFirstWithId);
 }
 
 // The end of a load into the window's circuit, also after a load that stopped early.
@@ -400,7 +412,7 @@ TLoadResult TLoader::Run() {
         ApplyZOrder();
         fWin->Modified = false;  // restoring wide labels is no edit
       }
-      fIni.reset();
+      DropReadState();
       ResetPulse();
     }
     fK.FileName = fFile;

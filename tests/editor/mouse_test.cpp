@@ -42,9 +42,9 @@ TEST_F(TInverterFixture, DraggingFromX0OntoAGateInputConnectsAndMarksModified) {
   // The rubber band ends on the snap point of the target, which is shown aqua.
   EXPECT_EQ(k().DraggedClamp(), x0);
   EXPECT_EQ(k().DropTarget, gate->In0);
-  EXPECT_EQ(x0->LineX1, 0);
-  EXPECT_EQ(x0->LineX2, 99);
-  EXPECT_EQ(x0->LineY2, 57);
+  EXPECT_EQ(k().LineX1, 0);
+  EXPECT_EQ(k().LineX2, 99);
+  EXPECT_EQ(k().LineY2, 57);
   s.Release(105, 52);
   EXPECT_EQ(gate->In0->Source, x0);
   EXPECT_TRUE(k().Modified);
@@ -86,7 +86,7 @@ TEST_F(TInverterFixture, RightClickParksAConnectionAndRestoresIt) {
   ASSERT_EQ(gate->In0->Value, HIGH);
   s.Click(105, 55, 0, TMouseButton::Right);
   EXPECT_EQ(gate->In0->Source, nullptr);
-  EXPECT_EQ(gate->In0->ParkedSource, x0);
+  EXPECT_EQ(gate->In0->ParkedSource(), x0);
   EXPECT_EQ(gate->In0->Value, LOW);
   EXPECT_TRUE(k().Modified);
   EXPECT_EQ(k().LineCache.size(), 1u);
@@ -310,7 +310,7 @@ TEST_F(TInverterFixture, TheRightButtonOnASingleClampParksItsInput) {
   const int y = single->Top + c->Parent()->Top + c->Top + 2;
   s.Click(x, y, 0, TMouseButton::Right);
   EXPECT_EQ(single->InClamp()->Source, nullptr);
-  EXPECT_EQ(single->InClamp()->ParkedSource, gate->Out);
+  EXPECT_EQ(single->InClamp()->ParkedSource(), gate->Out);
   s.Click(x, y, 0, TMouseButton::Right);
   EXPECT_EQ(single->InClamp()->Source, gate->Out);
 }
