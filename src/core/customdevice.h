@@ -38,8 +38,6 @@ class TCustomDevice : public TControl {
   TMAKRO* AsMakro();
   TClampPanel* AsClampPanel();
 
-  // Where the mouse went down on the element, for its drag.
-  int DownX = 0, DownY = 0;
   TDeviceLst* Circuit;
   int Id;
   std::uint8_t Kind = 0;

@@ -103,6 +103,8 @@ class TGUIDeviceLst : public TDeviceLst {
   bool ViewBusy = false;
   // The left button went down on an element with no other key or button: moving is armed.
   bool ElementDrag = false;
+  // Where the mouse went down on the pressed element, in its coordinates (one drag at a time).
+  int DownX = 0, DownY = 0;
   TMousePress Press;
 
   // Scroll position and ranges of the circuit area; children of the area are laid out shifted

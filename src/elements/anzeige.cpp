@@ -38,7 +38,7 @@ TAnzeige::TAnzeige(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circui
   Lamp->Visible = Digits < 2;
   const bool wide = Digits > 3;
   if (ReadOut1) {
-    ReadOut1->FontBold = true;
+    ReadOut1->SetFontBold(true);
     ReadOut1->Caption = wide ? Ctx.Msgs.Get(120) : "0";
     ReadOut1->Width = Lamp->Visible ? 10 : Width - 26;
   }

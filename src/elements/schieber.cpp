@@ -304,7 +304,7 @@ void TSchieber::SetStyle(int style) {
 void TSchieber::ApplyStyleLook() {
   if (!WordGrid) return;
   WordGrid->Color = BoardColor();
-  if (Style == 6) WordGrid->FontColor = clBlack;
+  if (Style == 6) WordGrid->SetFontColor(clBlack);
 }
 
 void TSchieber::SetViewRange() {

@@ -69,6 +69,14 @@ void TControl::SetOnMouse(TMouseHandler handler) {
   if (fRare || handler) Rare().OnMouse = std::move(handler);
 }
 
+void TControl::SetFontColor(TColor color) {
+  if (fRare || color != clWindowText) Rare().FontColor = color;
+}
+
+void TControl::SetFontBold(bool bold) {
+  if (fRare || bold) Rare().FontBold = bold;
+}
+
 void TControl::MoveChild(TControl* child, int index) {
   int from = IndexOfChild(child);
   if (from < 0) return;

@@ -100,15 +100,20 @@ class TControl {
 
   using TMouseHandler = std::function<bool(TControl&, const TMouseEvent&)>;
 
-  // Name, hint and mouse handler are set on a few dozen controls of a window, never on the
-  // clamps and labels that make up most of a circuit; they live in a part made on their first
-  // non-empty write, and read as empty without it.
+  // Name, hint, mouse handler, font colour and bold font are set on a few dozen controls of a
+  // window, never on the clamps and labels that make up most of a circuit; they live in a part
+  // made on their first write of a value other than the default, and read as the default
+  // without it.
   const std::string& Name() const;
   void SetName(std::string name);
   const std::string& Hint() const;
   void SetHint(std::string hint);
   const TMouseHandler& OnMouse() const;
   void SetOnMouse(TMouseHandler handler);
+  TColor FontColor() const { return fRare ? fRare->FontColor : clWindowText; }
+  void SetFontColor(TColor color);
+  bool FontBold() const { return fRare && fRare->FontBold; }
+  void SetFontBold(bool bold);
 
   // Mouse input delivered by DispatchMouse (position in this control's coordinates). Returns
   // true when handled; otherwise the event goes on to the parent. The default asks OnMouse.
@@ -126,6 +131,8 @@ class TControl {
     std::string Name;
     std::string Hint;
     TMouseHandler OnMouse;
+    TColor FontColor = clWindowText;
+    bool FontBold = false;
   };
   TRare& Rare();
 
@@ -136,14 +143,12 @@ class TControl {
 
  public:
   // A circuit holds several controls per element, so these fields are ordered to leave no
-  // padding: a label takes 96 bytes.
+  // padding (a label is 88 bytes, 96 with the allocator's header). Font sizes are points.
   std::string Caption;
   int Left = 0, Top = 0, Width = 0, Height = 0;
   TColor Color = clWhite;
-  TColor FontColor = clWindowText;
-  int FontSize = 8;
+  std::uint8_t FontSize = 8;
   bool Visible = false;
-  bool FontBold = false;
   bool Enabled = true;
 
  private:

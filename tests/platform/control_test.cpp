@@ -49,6 +49,30 @@ TEST(Control, NameHintAndHandlerReadEmptyUntilSetAndRoundTripWhenCleared) {
   EXPECT_EQ(c.Hint(), "again");
 }
 
+TEST(Control, FontColourAndBoldKeepTheirDefaultsUntilSetAndFollowEveryWrite) {
+  TControl plain(nullptr, TControlKind::Label);
+  EXPECT_EQ(plain.FontColor(), clWindowText);
+  EXPECT_FALSE(plain.FontBold());
+  EXPECT_EQ(plain.FontSize, 8);
+  plain.SetFontColor(clWindowText);
+  plain.SetFontBold(false);
+  EXPECT_EQ(plain.FontColor(), clWindowText);
+  EXPECT_FALSE(plain.FontBold());
+
+  TControl c(nullptr, TControlKind::Label);
+  c.SetFontColor(clWhite);
+  EXPECT_EQ(c.FontColor(), clWhite);
+  EXPECT_FALSE(c.FontBold());
+  c.SetFontBold(true);
+  c.SetFontColor(clWindowText);  // back to the default: must not stick at white
+  EXPECT_EQ(c.FontColor(), clWindowText);
+  EXPECT_TRUE(c.FontBold());
+  c.SetHint("x");
+  c.SetFontBold(false);
+  EXPECT_FALSE(c.FontBold());
+  EXPECT_EQ(c.Hint(), "x");
+}
+
 // A handler copied from one control to another keeps working on the second (the window's
 // panels share the board's handler this way).
 TEST(Control, CopiedHandlerSeesTheControlItRunsOn) {
