@@ -7,7 +7,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/eventlog.h"
@@ -18,7 +17,6 @@
 
 namespace qel {
 
-class TClamp;
 class TDeviceLst;
 class TFastEngine;
 
@@ -83,9 +81,6 @@ class TAppContext {
   // Canonical paths of the circuit files being read right now, outermost first: a macro whose
   // file is among them would contain itself.
   std::vector<std::string> FilesBeingLoaded;
-  // Connections parked with the right button, by reader clamp (see TClamp::ParkedSource).
-  // Few clamps ever hold one, so the link is kept here rather than in every clamp.
-  std::unordered_map<const TClamp*, TClamp*> ParkedSources;
 
   // Let pending user-interface events run. The passes call it after every EventMask + 1
   // (a power of two) elements and once per pass; here the host is asked at most every

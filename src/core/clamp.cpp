@@ -35,25 +35,6 @@ TClamp::TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool
   }
 }
 
-TClamp::~TClamp() {
-  if (fParked) Ctx.ParkedSources.erase(this);
-}
-
-TClamp* TClamp::ParkedLookup() const {
-  auto it = Ctx.ParkedSources.find(this);
-  return it != Ctx.ParkedSources.end() ? it->second : nullptr;
-}
-
-void TClamp::SetParkedSource(TClamp* source) {
-  if (source) {
-    Ctx.ParkedSources[this] = source;
-    fParked = true;
-  } else if (fParked) {
-    Ctx.ParkedSources.erase(this);
-    fParked = false;
-  }
-}
-
 int TClamp::ChildCountBefore(TCustomDevice* panel) {
   return panel->ChildCount() - 1 - static_cast<TClampPanel*>(panel)->FirstClampIndex;
 }

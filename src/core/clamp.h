@@ -18,12 +18,11 @@ class TClamp : public TControl {
   // places a gate input at the top, else at the bottom, of the element's left edge.
   TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool isExternal,
          bool isTopLevel);
-  ~TClamp() override;
 
-  // The connection parked with the right button, restored by the next one; null when none.
-  TClamp* ParkedSource() const { return fParked ? ParkedLookup() : nullptr; }
-  void SetParkedSource(TClamp* source);
-
+  // A gate has three clamps and a circuit may hold a hundred thousand gates: the clamp is 152
+  // bytes, which with the allocator's 8-byte header fills a 160-byte block, so one more field
+  // costs a 176-byte block for every clamp.
+  //
   // The fields a settle touches come first, together: a pass visits every clamp it changes,
   // and big circuits do not fit in the cache. (Not cache-line aligned: that cost 80 bytes a
   // clamp, three clamps a gate, for a line shared with the control's last fields anyway.)
@@ -44,19 +43,14 @@ class TClamp : public TControl {
   std::int32_t EngineSlot = -1;
   bool IsExternal;
   bool IsTopLevel;
-
- private:
-  // The context holds a parked connection for this clamp (in what would be padding).
-  bool fParked = false;
-
- public:
   // the position on a clamp panel (the bit of the panel value), -1 for gate clamps.
   int Number = -1;
   int FanOutCount = 0;
+  // The connection parked with the right button, restored by the next one; null when none.
+  TClamp* ParkedSource = nullptr;
 
  private:
   static int ChildCountBefore(TCustomDevice* panel);
-  TClamp* ParkedLookup() const;
 };
 
 }  // namespace qel

@@ -31,15 +31,15 @@ void TCustomDevice::ToggleClampConnection(TClamp* clamp) {
   TDeviceLst* shown = ctx.Shown;
   const bool onShown = shown && Circuit == shown;
   if (clamp->Source) {
-    clamp->SetParkedSource(clamp->Source);
+    clamp->ParkedSource = clamp->Source;
     Connect(clamp, nullptr);
     SetValue(clamp, LOW);
     if (onShown) {
       Recalculate(*shown);
       shown->SetModified();
     }
-  } else if (clamp->ParkedSource()) {
-    Connect(clamp, clamp->ParkedSource());  // the parked link stays remembered
+  } else if (clamp->ParkedSource) {
+    Connect(clamp, clamp->ParkedSource);  // the parked link stays remembered
     if (shown) Recalculate(*shown);
     if (onShown) shown->SetModified();
   }

@@ -144,11 +144,11 @@ void TDeviceLst::RemoveReferences(TClamp* c) {
   if (!c || fJustClearing) return;
   bool touched = false;
   auto unhook = [&](TClamp* reader) {
-    if (reader->ParkedSource() == c) reader->SetParkedSource(nullptr);
+    if (reader->ParkedSource == c) reader->ParkedSource = nullptr;
     if (reader->Source != c) return;
     Ctx.StructureChanged();
     reader->Source = nullptr;
-    reader->SetParkedSource(nullptr);
+    reader->ParkedSource = nullptr;
     SetValue(reader, LOW);
     touched = true;
   };
@@ -242,7 +242,7 @@ void CollectClamps(const TDeviceLst& k, std::unordered_set<const TClamp*>& all) 
 std::string CheckTree(const TDeviceLst& k, const std::unordered_set<const TClamp*>& all) {
   auto reader = [&](const TClamp* c) -> std::string {
     if (c->Source && !all.count(c->Source)) return "dangling Source on " + c->Caption;
-    if (c->ParkedSource() && !all.count(c->ParkedSource())) return "dangling ParkedSource";
+    if (c->ParkedSource && !all.count(c->ParkedSource)) return "dangling ParkedSource";
     if (c->Value > HIGH) return "level out of range";
     return "";
   };

@@ -30,13 +30,11 @@ struct TClampLink {
   TLevel PrevValue;
 };
 
-TClampLink LinkOf(const TClamp* c) {
-  return {c->Source, c->ParkedSource(), c->Value, c->PrevValue};
-}
+TClampLink LinkOf(const TClamp* c) { return {c->Source, c->ParkedSource, c->Value, c->PrevValue}; }
 
 void SetLink(TClamp* c, const TClampLink& link) {
   c->Source = link.Source;
-  c->SetParkedSource(link.ParkedSource);
+  c->ParkedSource = link.ParkedSource;
   c->Value = link.Value;
   c->PrevValue = link.PrevValue;
 }

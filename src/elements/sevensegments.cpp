@@ -140,7 +140,7 @@ void TSevenSegments::AdjustToDecoder(bool constructing) {
     while (in.ClampCount() > DecoderClamps) {
       TClamp* c = in.Clamp(in.ClampCount() - 1);
       c->Source = nullptr;
-      c->SetParkedSource(nullptr);
+      c->ParkedSource = nullptr;
       in.FreeLastClamp();
     }
     Digits = DecoderClamps;

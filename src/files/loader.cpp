@@ -305,7 +305,7 @@ void TLoader::ResolveAll() {
     const std::vector<TClamp*> inputs = InputsOf(l.Device);
     for (std::uint32_t i = 0; i < inputs.size() && i < l.RawCount; ++i) {
       Connect(inputs[i], Resolve(fRaw[l.RawBegin + i], sec, "x" + std::to_string(i) + "y"));
-      inputs[i]->SetParkedSource(nullptr);
+      inputs[i]->ParkedSource = nullptr;
     }
   }
   if (fMerge) return;
@@ -313,7 +313,7 @@ void TLoader::ResolveAll() {
   for (std::size_t k = 0; k < fOutRaw.size(); ++k) {
     TClamp* y = fK.OutputPanel->Clamp(static_cast<int>(k));
     Connect(y, Resolve(fOutRaw[k], out, "y" + std::to_string(k) + "y"));
-    y->SetParkedSource(nullptr);
+    y->ParkedSource = nullptr;
   }
 }
 

@@ -125,13 +125,13 @@ TEST(Connections, DeletingAGateUnhooksItsReadersAndSettles) {
   TWorld::Inverter(driver, x);
   TWorld::Wire(r1->In0, driver->Out);
   TWorld::Wire(y, driver->Out);
-  r1->In1->SetParkedSource(driver->Out);
+  r1->In1->ParkedSource = driver->Out;
   Recalculate(*w.Circuit);
   ASSERT_EQ(r1->In0->Value, HIGH);
   w.Circuit->DeleteElement(driver);
   EXPECT_EQ(r1->In0->Source, nullptr);
   EXPECT_EQ(r1->In0->Value, LOW);
-  EXPECT_EQ(r1->In1->ParkedSource(), nullptr);
+  EXPECT_EQ(r1->In1->ParkedSource, nullptr);
   EXPECT_EQ(y->Source, nullptr);
   EXPECT_EQ(r1->Out->Value, LOW);  // settled again
   EXPECT_TRUE(w.Circuit->Modified);
@@ -160,32 +160,17 @@ TEST(Connections, RightClickParksAndRestoresAConnection) {
   EXPECT_EQ(reader->In0->Value, HIGH);  // on the shown circuit the level arrives at once
   reader->ToggleClampConnection(reader->In0);
   EXPECT_EQ(reader->In0->Source, nullptr);
-  EXPECT_EQ(reader->In0->ParkedSource(), driver->Out);
+  EXPECT_EQ(reader->In0->ParkedSource, driver->Out);
   EXPECT_EQ(reader->In0->Value, LOW);
   reader->ToggleClampConnection(reader->In0);
   EXPECT_EQ(reader->In0->Source, driver->Out);
-  EXPECT_EQ(reader->In0->ParkedSource(), driver->Out);
+  EXPECT_EQ(reader->In0->ParkedSource, driver->Out);
   EXPECT_EQ(reader->In0->Value, HIGH);
   // Parked again, then the driver goes: nothing stays parked.
   reader->ToggleClampConnection(reader->In0);
   w.Circuit->DeleteElement(driver);
-  EXPECT_EQ(reader->In0->ParkedSource(), nullptr);
+  EXPECT_EQ(reader->In0->ParkedSource, nullptr);
   EXPECT_EQ(reader->In0->Value, LOW);
-}
-
-// Parked links are kept outside the clamps: a freed reader must take its own along, or a
-// clamp made later at the same address would find it.
-TEST(Connections, AFreedReaderLeavesNoParkedConnectionBehind) {
-  TWorld w;
-  TNOR* driver = w.Gate(dkNor);
-  TNOR* reader = w.Gate(dkAnd);
-  Connect(reader->In0, driver->Out);
-  reader->ToggleClampConnection(reader->In0);
-  ASSERT_EQ(reader->In0->ParkedSource(), driver->Out);
-  w.Circuit->DeleteElement(reader);
-  EXPECT_TRUE(w.Ctx.ParkedSources.empty());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(w.Gate(dkAnd)->In0->ParkedSource(), nullptr);
-  EXPECT_EQ(w.Circuit->Check(), "");
 }
 
 TEST(Connections, ConnectOutsideTheShownCircuitOnlySetsTheSource) {

@@ -86,7 +86,7 @@ TEST_F(TInverterFixture, RightClickParksAConnectionAndRestoresIt) {
   ASSERT_EQ(gate->In0->Value, HIGH);
   s.Click(105, 55, 0, TMouseButton::Right);
   EXPECT_EQ(gate->In0->Source, nullptr);
-  EXPECT_EQ(gate->In0->ParkedSource(), x0);
+  EXPECT_EQ(gate->In0->ParkedSource, x0);
   EXPECT_EQ(gate->In0->Value, LOW);
   EXPECT_TRUE(k().Modified);
   EXPECT_EQ(k().LineCache.size(), 1u);
@@ -310,7 +310,7 @@ TEST_F(TInverterFixture, TheRightButtonOnASingleClampParksItsInput) {
   const int y = single->Top + c->Parent()->Top + c->Top + 2;
   s.Click(x, y, 0, TMouseButton::Right);
   EXPECT_EQ(single->InClamp()->Source, nullptr);
-  EXPECT_EQ(single->InClamp()->ParkedSource(), gate->Out);
+  EXPECT_EQ(single->InClamp()->ParkedSource, gate->Out);
   s.Click(x, y, 0, TMouseButton::Right);
   EXPECT_EQ(single->InClamp()->Source, gate->Out);
 }

@@ -320,7 +320,7 @@ class CanvasTest : public QObject {
     QTest::mousePress(view, Qt::RightButton, {}, CentreOf(g->In0));
     QTest::mouseRelease(view, Qt::RightButton, {}, CentreOf(g->In0));
     QVERIFY(g->In0->Source == nullptr);
-    QVERIFY(g->In0->ParkedSource() == driver);
+    QVERIFY(g->In0->ParkedSource == driver);
     QCOMPARE(k.LineCache.size(), lines - 1);
     QVERIFY(form.windowTitle().endsWith(" *"));
     // No context menu for a press on a clamp.
