@@ -19,6 +19,10 @@ class TClamp : public TControl {
   TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool isExternal,
          bool isTopLevel);
 
+  // A gate has three clamps and a circuit may hold a hundred thousand gates: the clamp is 152
+  // bytes, which with the allocator's 8-byte header fills a 160-byte block, so one more field
+  // costs a 176-byte block for every clamp.
+  //
   // The fields a settle touches come first, together: a pass visits every clamp it changes,
   // and big circuits do not fit in the cache. (Not cache-line aligned: that cost 80 bytes a
   // clamp, three clamps a gate, for a line shared with the control's last fields anyway.)
@@ -42,9 +46,8 @@ class TClamp : public TControl {
   // the position on a clamp panel (the bit of the panel value), -1 for gate clamps.
   int Number = -1;
   int FanOutCount = 0;
+  // The connection parked with the right button, restored by the next one; null when none.
   TClamp* ParkedSource = nullptr;
-  // Start and end of a connection being dragged from this clamp.
-  int LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
 
  private:
   static int ChildCountBefore(TCustomDevice* panel);

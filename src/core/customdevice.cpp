@@ -50,8 +50,11 @@ void TCustomDevice::ToggleClampConnection(TClamp* clamp) {
 }
 
 TDevice::TDevice(TControl* owner, TDeviceLst* circuit, int id, TDeviceClass cls)
-    : TCustomDevice(owner, circuit, id, cls),
-      CaptionLabel(new TControl(this, TControlKind::Label)) {
+    : TCustomDevice(owner, circuit, id, cls) {
+  // A gate holds just its two labels and three clamps: one exactly sized list, as a circuit
+  // may hold a hundred thousand of them.
+  if (cls == TDeviceClass::Gate) ReserveChildren(5);
+  CaptionLabel = new TControl(this, TControlKind::Label);
   Width = 48;
   Height = 32;
   CaptionLabel->FontSize = 7;

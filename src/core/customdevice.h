@@ -38,12 +38,8 @@ class TCustomDevice : public TControl {
   TMAKRO* AsMakro();
   TClampPanel* AsClampPanel();
 
-  int DownX = 0, DownY = 0, DragX = 0, DragY = 0;
   TDeviceLst* Circuit;
   int Id;
-  // Number in the file being read and number of its file section.
-  int FileId = 0;
-  int FileSection = 0;
   std::uint8_t Kind = 0;
   bool Selected = false;
 
@@ -60,7 +56,7 @@ class TDevice : public TCustomDevice {
   // Shows the current Id (and name) on the element.
   virtual void RenewCaption();
 
-  TControl* CaptionLabel;
+  TControl* CaptionLabel = nullptr;
   TColor BorderColor = clGray;
 };
 

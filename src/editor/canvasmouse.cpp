@@ -139,9 +139,9 @@ unsigned ExactShift(const TMouseEvent& e) {
 
 void AttachCanvasMouse(TGUIDeviceLst& shown) {
   TGUIDeviceLst* k = &shown;
-  shown.Board->OnMouse = [k](TControl& self, const TMouseEvent& e) { return Route(*k, self, e); };
-  shown.InputPanel->OnMouse = shown.Board->OnMouse;
-  shown.OutputPanel->OnMouse = shown.Board->OnMouse;
+  shown.Board->SetOnMouse([k](TControl& self, const TMouseEvent& e) { return Route(*k, self, e); });
+  shown.InputPanel->SetOnMouse(shown.Board->OnMouse());
+  shown.OutputPanel->SetOnMouse(shown.Board->OnMouse());
   auto splitter = [k](bool left) {
     // The grab point in area coordinates and the panel width when the drag began.
     struct TGrab {
@@ -172,8 +172,8 @@ void AttachCanvasMouse(TGUIDeviceLst& shown) {
       return true;
     };
   };
-  shown.LeftSplitter->OnMouse = splitter(true);
-  shown.RightSplitter->OnMouse = splitter(false);
+  shown.LeftSplitter->SetOnMouse(splitter(true));
+  shown.RightSplitter->SetOnMouse(splitter(false));
 }
 
 void SplitterMoved(TGUIDeviceLst& shown, bool left) {
@@ -230,8 +230,8 @@ bool ElementMouse(TGUIDeviceLst& shown, TControl& control, const TMouseEvent& e)
     if (shown.ViewBusy || !active) return true;
     shown.ElementDrag = shift == ssLeft;
     StopInspecting(*d);
-    d->DownX = e.X;
-    d->DownY = e.Y;
+    shown.DownX = e.X;
+    shown.DownY = e.Y;
     BringToFront(shown, d);
     if (shift == (ssLeft | ssCtrl) || shift == (ssLeft | ssCtrl | ssDouble)) {
       d->SetSelected(!d->Selected);
@@ -263,8 +263,8 @@ bool ElementMouse(TGUIDeviceLst& shown, TControl& control, const TMouseEvent& e)
         minLeft = std::min(minLeft, s->Left);
         minTop = std::min(minTop, s->Top);
       }
-    if (e.X == d->DownX && e.Y == d->DownY) return true;
-    int dx = e.X - d->DownX, dy = e.Y - d->DownY;
+    if (e.X == shown.DownX && e.Y == shown.DownY) return true;
+    int dx = e.X - shown.DownX, dy = e.Y - shown.DownY;
     if (minLeft + dx <= 0) dx = 1 - minLeft;
     if (minTop + dy <= 0) dy = 1 - minTop;
     MoveSelection(shown, dx, dy);

@@ -75,8 +75,8 @@ bool DriverMouse(TGUIDeviceLst& shown, TClamp& c, TCustomDevice* owner, const TM
       if (shift == ssLeft) {
         shown.ConnectionDragActive = true;
         shown.DragClamp = &c;
-        c.LineX1 = c.LineX2 = 0;
-        c.LineY1 = c.LineY2 = c.Top + c.Height / 2;
+        shown.LineX1 = shown.LineX2 = 0;
+        shown.LineY1 = shown.LineY2 = c.Top + c.Height / 2;
       } else if (shift == ssRight || shift == (ssRight | ssDouble)) {
         RenameExternalClamp(shown, c);
       }
@@ -85,9 +85,9 @@ bool DriverMouse(TGUIDeviceLst& shown, TClamp& c, TCustomDevice* owner, const TM
     if (shift == ssLeft) {
       shown.ConnectionDragActive = true;
       shown.DragClamp = &c;
-      DragStartPoint(shown, &c, c.LineX1, c.LineY1);
-      c.LineX2 = c.LineX1;
-      c.LineY2 = c.LineY1;
+      DragStartPoint(shown, &c, shown.LineX1, shown.LineY1);
+      shown.LineX2 = shown.LineX1;
+      shown.LineY2 = shown.LineY1;
       SelectDevice(shown, owner);
     } else if (shift == ssRight || shift == (ssLeft | ssDouble) || shift == ssDouble ||
                shift == (ssRight | ssDouble)) {
@@ -96,7 +96,7 @@ bool DriverMouse(TGUIDeviceLst& shown, TClamp& c, TCustomDevice* owner, const TM
     return true;
   }
   if (e.Action == TMouseAction::Move) {
-    if (!(e.Shift & ssLeft) || (e.X == c.LineX2 && e.Y == c.LineY2)) return true;
+    if (!(e.Shift & ssLeft) || (e.X == shown.LineX2 && e.Y == shown.LineY2)) return true;
     if (e.Shift & (ssCtrl | ssShift)) {
       if (isX) MovePanel(shown, c, e);
       return true;
@@ -104,8 +104,8 @@ bool DriverMouse(TGUIDeviceLst& shown, TClamp& c, TCustomDevice* owner, const TM
     if (!shown.ConnectionDragActive || shown.DragClamp != &c) return true;
     int x = e.X, y = e.Y;
     FindDropTarget(shown, isX ? nullptr : owner, x, y);
-    c.LineX2 = x;
-    c.LineY2 = y;
+    shown.LineX2 = x;
+    shown.LineY2 = y;
     shown.Ctx.Host.Invalidate(shown.LinePaintBox);
     return true;
   }

@@ -21,8 +21,8 @@ TGUIDeviceLst::TGUIDeviceLst(TAppContext& ctx, TControl* parent, TWindowHooks& h
       RightSplitter(new TControl(parent, TControlKind::Panel)),
       Worker(ctx, *this, hooks) {
   LinePaintBox->Visible = true;
-  LeftSplitter->Name = "LeftSplitter";
-  RightSplitter->Name = "RightSplitter";
+  LeftSplitter->SetName("LeftSplitter");
+  RightSplitter->SetName("RightSplitter");
   LeftSplitter->Width = RightSplitter->Width = 2;
   ctx.Shown = this;
   // Deleting the selection waits for the circuit to be idle; clearing likewise. Loading is

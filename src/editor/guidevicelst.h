@@ -83,9 +83,11 @@ class TGUIDeviceLst : public TDeviceLst {
 
   TViewOptions View;
 
-  // A connection drag: the clamp it starts from (its LineX1..LineY2 hold the rubber band in
-  // board coordinates) and the reader clamp under its end, painted aqua.
+  // A connection drag: the clamp it starts from, the rubber band from (LineX1, LineY1) to
+  // (LineX2, LineY2) in board coordinates, and the reader clamp under its end, painted aqua.
+  // One drag at a time, so the band lives here rather than in every clamp.
   TClamp* DragClamp = nullptr;
+  int LineX1 = 0, LineY1 = 0, LineX2 = 0, LineY2 = 0;
   TClamp* DropTarget = nullptr;
   TClamp* LastDropTarget = nullptr;
   // The clamp whose rubber band is to be painted, or null: none is dragged, or something was
@@ -101,6 +103,8 @@ class TGUIDeviceLst : public TDeviceLst {
   bool ViewBusy = false;
   // The left button went down on an element with no other key or button: moving is armed.
   bool ElementDrag = false;
+  // Where the mouse went down on the pressed element, in its coordinates (one drag at a time).
+  int DownX = 0, DownY = 0;
   TMousePress Press;
 
   // Scroll position and ranges of the circuit area; children of the area are laid out shifted

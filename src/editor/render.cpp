@@ -243,8 +243,8 @@ void TCircuitRenderer::PaintPanelCaption(TPainter& p, const TClampPanel& panel, 
   if (label.Caption.empty()) return;
   TFontSpec font;
   font.Size = 7;
-  font.Bold = label.FontBold;
-  font.Color = label.FontColor;
+  font.Bold = label.FontBold();
+  font.Color = label.FontColor();
   p.SetFont(font);
   int top = label.Top + 1;
   if (panel.ClampCount() > 0)
@@ -277,8 +277,8 @@ void TCircuitRenderer::PaintControl(TPainter& p, const TControl& c, int x, int y
         // A bar with a caption (the parallel-port elements' title bars).
         TFontSpec font;
         font.Size = c.FontSize;
-        font.Bold = c.FontBold;
-        font.Color = c.FontColor;
+        font.Bold = c.FontBold();
+        font.Color = c.FontColor();
         p.SetFont(font);
         p.SetClip({x, y, x + c.Width, y + c.Height});
         const int w = p.TextWidth(c.Caption);
@@ -377,8 +377,8 @@ void TCircuitRenderer::PaintTitle(TPainter& p, const TDevice& d, int x, int y) {
   }
   TFontSpec font;
   font.Size = label.FontSize;
-  font.Bold = label.FontBold;
-  font.Color = label.FontColor;
+  font.Bold = label.FontBold();
+  font.Color = label.FontColor();
   p.SetFont(font);
   p.SetClip({x + label.Left + 1, y, x + std::max(label.Left + 2, right), y + 14});
   p.TextOut(x + label.Left + 2, y + 1, label.Caption);
@@ -437,8 +437,8 @@ void TCircuitRenderer::PaintLabel(TPainter& p, const TControl& c, int x, int y) 
   if (c.Caption.empty()) return;
   TFontSpec font;
   font.Size = c.FontSize;
-  font.Bold = c.FontBold;
-  font.Color = c.FontColor;
+  font.Bold = c.FontBold();
+  font.Color = c.FontColor();
   p.SetFont(font);
   p.SetClip({x, y, x + std::max(c.Width, 1), y + std::max(c.Height, 1)});
   p.TextOut(x + 1, y + 1, c.Caption);

@@ -32,13 +32,13 @@ int BarMaximum(int digits) {
 TAnzeige::TAnzeige(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit, int digits)
     : TGeber(owner, ctx, id, circuit, dkMeter, digits),
       Lamp(new TControl(this, TControlKind::Image)) {
-  Lamp->Name = "Lamp";
+  Lamp->SetName("Lamp");
   BuildClamps(Digits, 0);
   LayOutMeter();
   Lamp->Visible = Digits < 2;
   const bool wide = Digits > 3;
   if (ReadOut1) {
-    ReadOut1->FontBold = true;
+    ReadOut1->SetFontBold(true);
     ReadOut1->Caption = wide ? Ctx.Msgs.Get(120) : "0";
     ReadOut1->Width = Lamp->Visible ? 10 : Width - 26;
   }

@@ -79,11 +79,11 @@ bool TGeber::HasDigits() const {
 void TGeber::CreateControls() {
   if (Kind == dkSource) {
     HexEntry = new TEdit(this);
-    HexEntry->Name = "HexEntry";
+    HexEntry->SetName("HexEntry");
     HexEntry->UpperCase = true;
     HexEntry->MaxLength = 4;
     DecEntry = new TEdit(this);
-    DecEntry->Name = "DecEntry";
+    DecEntry->SetName("DecEntry");
     DecEntry->MaxLength = 5;
     for (TEdit* e : {HexEntry, DecEntry}) {
       const bool hex = e == HexEntry;
@@ -93,28 +93,28 @@ void TGeber::CreateControls() {
       e->OnChange = [this, hex] { EntryChanged(hex); };
     }
     Slider = new TScrollBar(this, true);
-    Slider->Name = "Slider";
+    Slider->SetName("Slider");
     Slider->OnScroll = [this] { ApplyValue(Slider, SliderMax() - Slider->Position); };
   }
   if (HasDigits()) {
     WidthControl = new TUpDown(this);
-    WidthControl->Name = "WidthControl";
-    WidthControl->Hint = Ctx.Msgs.Get(119);
+    WidthControl->SetName("WidthControl");
+    WidthControl->SetHint(Ctx.Msgs.Get(119));
     // The element grows and shrinks at its bottom edge: down adds a clamp, up removes one.
     WidthControl->OnUp = [this] { RemoveValueClamp(); };
     WidthControl->OnDown = [this] { AddValueClamp(); };
   }
   if (Kind == dkMeter || Kind == dkRandom) {
     ReadOut1 = new TControl(this, TControlKind::Label);
-    ReadOut1->Name = "ReadOut1";
+    ReadOut1->SetName("ReadOut1");
     ReadOut1->SetBounds(PanelWidth + 2, TitleHeight + 1, 20, 14);
     ReadOut2 = new TControl(this, TControlKind::Label);
-    ReadOut2->Name = "ReadOut2";
+    ReadOut2->SetName("ReadOut2");
     ReadOut2->SetBounds(PanelWidth + 2, TitleHeight + 17, 20, 14);
   }
   if (Kind == dkMeter) {
     LevelBar = new TProgressBar(this);
-    LevelBar->Name = "LevelBar";
+    LevelBar->SetName("LevelBar");
   }
   UpdateControlVisibility();
 }

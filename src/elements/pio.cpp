@@ -42,7 +42,7 @@ void TPIO::SetUpPio(int barLeft, int message, bool registerLabels) {
     TCustomDevice* bar = Inner->Board;
     bar->SetBounds(barLeft, BarTop, Width - 33, BarHeight);
     bar->Caption = Ctx.Msgs.Get(message);
-    bar->FontColor = clWhite;
+    bar->SetFontColor(clWhite);
     bar->Visible = true;
   }
   ShowPortState();

@@ -24,7 +24,7 @@ TRandom::TRandom(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit,
   const int width = Width - OutputPanelWidth - ReadOutLeft;
   if (ReadOut1) {
     ReadOut1->SetBounds(ReadOutLeft, ReadOut1Top, width, ReadOut1->Height);
-    ReadOut1->FontBold = true;
+    ReadOut1->SetFontBold(true);
     ReadOut1->Caption.clear();
   }
   if (ReadOut2) {

@@ -52,14 +52,14 @@ void TSchieber::FinishConstruction(bool additionalMemory) {
   fAddMemSetting = additionalMemory;
   if (Window()) {
     DepthControl = new TUpDown(this);
-    DepthControl->Hint = Ctx.Msgs.Get(MsgMemoryHint);
+    DepthControl->SetHint(Ctx.Msgs.Get(MsgMemoryHint));
     DepthControl->OnUp = [this] { ChangeDepth(Depth + 1, true); };
     DepthControl->OnDown = [this] { ChangeDepth(Depth - 1, true); };
     WordGrid = new TControl(Inner->Board, TControlKind::PaintBox);
     auto button = [this](const std::string& caption, int hint) {
       auto* b = new TButton(this);
       b->Caption = caption;
-      b->Hint = Ctx.Msgs.Get(hint);
+      b->SetHint(Ctx.Msgs.Get(hint));
       return b;
     };
     StoreButton = button(Ctx.Msgs.Get(MsgStoreCaption), MsgStoreHint);
@@ -88,7 +88,7 @@ void TSchieber::FinishConstruction(bool additionalMemory) {
                                     StyleButton,  StatusLine, FileLine,    Separator,  Slider};
     if (!IsRam()) {
       AdditionalMemory = new TCheckBox(this);
-      AdditionalMemory->Hint = Ctx.Msgs.Get(MsgAddMemHint);
+      AdditionalMemory->SetHint(Ctx.Msgs.Get(MsgAddMemHint));
       // Words read from a data file may be more than the depth: the box keeps them.
       AdditionalMemory->Checked = additionalMemory || !DataFileName.empty();
       AdditionalMemory->OnClick = [this] { AdditionalMemoryClick(); };
@@ -304,7 +304,7 @@ void TSchieber::SetStyle(int style) {
 void TSchieber::ApplyStyleLook() {
   if (!WordGrid) return;
   WordGrid->Color = BoardColor();
-  if (Style == 6) WordGrid->FontColor = clBlack;
+  if (Style == 6) WordGrid->SetFontColor(clBlack);
 }
 
 void TSchieber::SetViewRange() {

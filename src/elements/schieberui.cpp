@@ -266,7 +266,7 @@ void TSchieber::InfoLineDoubleClick() {
 void TSchieber::SetInfoLine(TControl* line, const std::string& text, int hintSlack) {
   line->Caption = text;
   const int length = static_cast<int>(text.size());
-  line->Hint = Depth < (length - hintSlack) / 3 ? Trimmed(text) : std::string();
+  line->SetHint(Depth < (length - hintSlack) / 3 ? Trimmed(text) : std::string());
 }
 
 std::string TSchieber::InspectText() const {

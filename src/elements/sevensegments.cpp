@@ -98,16 +98,16 @@ TSevenSegments::TSevenSegments(TControl* owner, TAppContext& ctx, int id, TDevic
   const bool shown = circuit && circuit->Shown;
   if (shown) {
     SegmentBox = new TControl(this, TControlKind::PaintBox);
-    SegmentBox->Name = "SegmentBox";
+    SegmentBox->SetName("SegmentBox");
     SegmentBox->Visible = true;
     MoveChild(SegmentBox, 0);  // below the clamps and the title
   }
   RenewCaption();
   DecoderButton = new TButton(this);
-  DecoderButton->Name = "DecoderButton";
+  DecoderButton->SetName("DecoderButton");
   DecoderButton->Caption = "d";
   DecoderButton->FontSize = 7;
-  DecoderButton->Hint = Ctx.Msgs.Get(118);
+  DecoderButton->SetHint(Ctx.Msgs.Get(118));
   DecoderButton->AllowAllUp = true;
   DecoderButton->Visible = shown;
   DecoderButton->Down = decoder;

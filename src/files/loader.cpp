@@ -49,14 +49,28 @@ std::string FullPath(const std::string& name) {
 }
 
 // An element read from the file, with the raw source references of its inputs until they are
-// resolved.
+// resolved (RawCount of them from RawBegin on in the loader's list of all of them: one list
+// instead of one small one per element).
 struct TLoaded {
   TCustomDevice* Device;
   // Section its companion keys are read from: the section number in merge mode, else its id.
   int CompanionSection;
   std::int32_t ProvisionalId;
-  std::vector<std::int32_t> Raw;
+  std::uint32_t RawBegin;
+  std::uint32_t RawCount;
 };
+
+// Elements are stacked in the order of their "zord" written as hexadecimal text of at least
+// four digits and compared as text, so 10000h comes before FFFFh. The text has at most eight
+// characters; packed first character highest and padded with zero bytes, it compares as a
+// number exactly as it does as text, without a string per element.
+std::uint64_t ZOrderKey(std::uint32_t zord) {
+  const std::string text = HexText(zord, 4);
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  return key;
+}
 
 std::vector<TClamp*> InputsOf(TCustomDevice* d) {
   if (TNOR* g = d->AsGate()) return {g->In0, g->In1};
@@ -97,6 +111,8 @@ class TLoader {
   void ReadHeader();
   void ApplyZOrder();
   void ResetPulse();
+  // Frees the file's image and the lists kept while reading it, once the model is complete.
+  void DropReadState();
 
   TDeviceLst& fK;
   TAppContext& fCtx;
@@ -105,13 +121,16 @@ class TLoader {
   const std::string fFile;
   TGUIDeviceLst* fWin;
   // The file's image, dropped once everything is read (a big circuit's image costs as much
-  // as its elements, and the first settle's arrays need not come on top of both).
+  // as its elements, and the first settle's arrays need not come on top of both). The
+  // lists below go with it.
   std::optional<TIniFile> fIni;
   int fFirstNew = 0;
   // A paste marks the circuit modified once the load is over (the mark ignores loads).
   bool fMarkModified = false;
   std::vector<TLoaded> fLoaded;
-  std::vector<std::pair<std::string, int>> fZOrder;
+  std::vector<std::int32_t> fRaw;
+  // ZOrderKey of each element and its position in the circuit.
+  std::vector<std::pair<std::uint64_t, int>> fZOrder;
   std::vector<std::int32_t> fOutRaw;
   std::unordered_map<std::int32_t, int> fFirstWithId;
 };
@@ -160,7 +179,12 @@ TCustomDevice* TLoader::CreateElement(int n, std::uint8_t kind, const std::strin
 
 bool TLoader::ReadElements() {
   fFirstNew = fK.Count();
-  for (const std::string& name : fIni->ReadSections()) {
+  const std::vector<std::string> sections = fIni->ReadSections();
+  // Nearly every section is an element, and most elements have two inputs.
+  fLoaded.reserve(sections.size());
+  fRaw.reserve(2 * sections.size());
+  if (!fMerge) fZOrder.reserve(sections.size());
+  for (const std::string& name : sections) {
     if (name.size() < 3) continue;
     std::int32_t n;
     if (!TryStrToInt(std::string_view(name).substr(3), n) || n == NoValue) continue;
@@ -188,7 +212,7 @@ bool TLoader::ReadElements() {
       d->Top = Clamp32(top);
       d->SetSelected(fMerge);
     }
-    TLoaded l{d, n, 0, {}};
+    TLoaded l{d, n, 0, static_cast<std::uint32_t>(fRaw.size()), 0};
     if (fMerge) {
       l.ProvisionalId = fIni->ReadInteger(sec, "Id_", 0);
       d->Id = l.ProvisionalId;
@@ -198,19 +222,20 @@ bool TLoader::ReadElements() {
       fFirstWithId.emplace(d->Id, fK.Count() - 1);
       const auto firstWithN = fFirstWithId.find(n);
       const int first = firstWithN != fFirstWithId.end() ? firstWithN->second : n;
-      fZOrder.emplace_back(
-          HexText(static_cast<std::uint32_t>(fIni->ReadInteger(sec, "zord", 0)), 4), first);
+      fZOrder.emplace_back(ZOrderKey(static_cast<std::uint32_t>(fIni->ReadInteger(sec, "zord", 0))),
+                           first);
     }
     const std::vector<TClamp*> inputs = InputsOf(d);
     for (std::size_t i = 0; i < inputs.size(); ++i)
-      l.Raw.push_back(fIni->ReadInteger(sec, "x" + std::to_string(i), NoValue));
+      fRaw.push_back(fIni->ReadInteger(sec, "x" + std::to_string(i), NoValue));
+    l.RawCount = static_cast<std::uint32_t>(inputs.size());
     if (TSingle* s =
             d->IsMakro() && d->AsMakro()->IsSingle() ? static_cast<TSingle*>(d) : nullptr) {
       s->Flipped = fIni->ReadBool(sec, "eio", s->Flipped);
       s->AlwaysFull = fIni->ReadBool(sec, "fcv", s->AlwaysFull);
       if (fK.SingleClampsHidden) s->ApplyHiding(true);
     }
-    fLoaded.push_back(std::move(l));
+    fLoaded.push_back(l);
   }
   return true;
 }
@@ -244,9 +269,8 @@ void TLoader::MatchProvisionalIds() {
     if (d->IsGate() || d->IsMakro())
       position.emplace(fLoaded[i].ProvisionalId, fFirstNew + static_cast<int>(i));
   }
-  for (TLoaded& l : fLoaded)
-    for (std::int32_t& raw : l.Raw)
-      if (auto it = position.find(raw); it != position.end()) raw = it->second;
+  for (std::int32_t& raw : fRaw)
+    if (auto it = position.find(raw); it != position.end()) raw = it->second;
 }
 
 TClamp* TLoader::Resolve(std::int32_t raw, const std::string& companionSection,
@@ -279,8 +303,8 @@ void TLoader::ResolveAll() {
     if (fMerge && !l.Device->Selected) continue;
     const std::string sec = Section(fMerge ? l.CompanionSection : l.Device->Id);
     const std::vector<TClamp*> inputs = InputsOf(l.Device);
-    for (std::size_t i = 0; i < inputs.size() && i < l.Raw.size(); ++i) {
-      Connect(inputs[i], Resolve(l.Raw[i], sec, "x" + std::to_string(i) + "y"));
+    for (std::uint32_t i = 0; i < inputs.size() && i < l.RawCount; ++i) {
+      Connect(inputs[i], Resolve(fRaw[l.RawBegin + i], sec, "x" + std::to_string(i) + "y"));
       inputs[i]->ParkedSource = nullptr;
     }
   }
@@ -345,6 +369,16 @@ void TLoader::ResetPulse() {
   }
 }
 
+void TLoader::DropReadState() {
+  fIni.reset();
+  // Swapping with empty containers gives their memory back; clear() would keep it.
+  std::vector<TLoaded>().swap(fLoaded);
+  std::vector<std::int32_t>().swap(fRaw);
+  std::vector<std::pair<std::uint64_t, int>>().swap(fZOrder);
+  std::vector<std::int32_t>().swap(fOutRaw);
+  std::unordered_map<std::int32_t, int>().swap(fFirstWithId);
+}
+
 // The end of a load into the window's circuit, also after a load that stopped early.
 void TLoader::FinishWindow() {
   THost& host = fCtx.Host;
@@ -400,7 +434,7 @@ TLoadResult TLoader::Run() {
         ApplyZOrder();
         fWin->Modified = false;  // restoring wide labels is no edit
       }
-      fIni.reset();
+      DropReadState();
       ResetPulse();
     }
     fK.FileName = fFile;

@@ -213,7 +213,7 @@ QWidget* TCanvasWidget::CreateOverlay(TControl* control) {
 void TCanvasWidget::UpdateOverlay(TControl* control, QWidget* widget) {
   widget->setProperty(TwinProperty, QVariant::fromValue(static_cast<void*>(control)));
   widget->setEnabled(control->Enabled);
-  widget->setToolTip(QString::fromStdString(control->Hint));
+  widget->setToolTip(QString::fromStdString(control->Hint()));
   switch (control->ControlKind()) {
     case TControlKind::Edit: {
       auto* edit = static_cast<QLineEdit*>(widget);

@@ -134,14 +134,14 @@ void TCanvasWidget::PaintArea(QPainter& qp, const QRegion& region) {
   fRenderer.Lines = &k.LineCache;
   TRenderOptions& o = fRenderer.Options;
   o.PinMarks = k.View.PinMarks;
-  // The rubber band of a dragged connection: its clamp knows both ends (board coordinates).
+  // The rubber band of a dragged connection, while its clamp still exists (board coordinates).
   o.DragLineActive = false;
-  if (const TClamp* from = k.ConnectionDragActive ? k.DraggedClamp() : nullptr) {
+  if (k.ConnectionDragActive && k.DraggedClamp()) {
     o.DragLineActive = true;
-    o.DragX1 = from->LineX1;
-    o.DragY1 = from->LineY1;
-    o.DragX2 = from->LineX2;
-    o.DragY2 = from->LineY2;
+    o.DragX1 = k.LineX1;
+    o.DragY1 = k.LineY1;
+    o.DragX2 = k.LineX2;
+    o.DragY2 = k.LineY2;
     o.DragLineColor = k.Board->Color == clBlack ? clWhite : clBlack;
   }
   o.DropTarget = k.ConnectionDragActive ? k.DropTarget : nullptr;

@@ -358,7 +358,7 @@ void TFormQEL::ApplyBackground(int scheme) {
   TGUIDeviceLst& k = *Window.Circuit;
   ApplyScheme(k, static_cast<TBackgroundScheme>(scheme));
   for (TClampPanel* p : {k.InputPanel, k.OutputPanel})
-    if (p->PanelCaption) p->PanelCaption->FontColor = scheme == 2 ? clWhite : clWindowText;
+    if (p->PanelCaption) p->PanelCaption->SetFontColor(scheme == 2 ? clWhite : clWindowText);
   Commands.SetChecked("ActionBKGWhite", scheme == 0);
   Commands.SetChecked("ActionBKGgray", scheme == 1);
   Commands.SetChecked("ActionBKGblack", scheme == 2);

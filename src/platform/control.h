@@ -64,10 +64,13 @@ class TControl {
 
   TControlKind ControlKind() const { return fKind; }
   TControl* Parent() const { return fParent; }
-  const std::vector<TControl*>& Children() const { return fChildren; }
-  int ChildCount() const { return static_cast<int>(fChildren.size()); }
-  TControl* Child(int i) const { return fChildren[static_cast<std::size_t>(i)]; }
+  const std::vector<TControl*>& Children() const;
+  int ChildCount() const { return fChildren ? static_cast<int>(fChildren->size()) : 0; }
+  TControl* Child(int i) const { return (*fChildren)[static_cast<std::size_t>(i)]; }
   int IndexOfChild(const TControl* child) const;
+  // Makes room for `count` children in all, so a control that knows how many it gets holds
+  // them in one exactly sized block.
+  void ReserveChildren(int count);
 
   // Moves `child` (already a child of this control) to position `index` of the child order.
   void MoveChild(TControl* child, int index);
@@ -83,7 +86,8 @@ class TControl {
   // each (quadratic); a released child's destructor touches no list.
   template <class TPred>
   void ReleaseChildrenIf(TPred pred) {
-    std::erase_if(fChildren, [&](TControl* c) {
+    if (!fChildren) return;
+    std::erase_if(*fChildren, [&](TControl* c) {
       if (!pred(c)) return false;
       c->fParent = nullptr;
       return true;
@@ -94,21 +98,28 @@ class TControl {
   virtual TCustomDevice* AsDevice() { return nullptr; }
   virtual const TCustomDevice* AsDevice() const { return nullptr; }
 
-  bool Visible = false;
-  int Left = 0, Top = 0, Width = 0, Height = 0;
-  std::string Name;
-  std::string Caption;
-  std::string Hint;
-  TColor Color = clWhite;
-  TColor FontColor = clWindowText;
-  int FontSize = 8;
-  bool FontBold = false;
-  bool Enabled = true;
+  using TMouseHandler = std::function<bool(TControl&, const TMouseEvent&)>;
+
+  // Name, hint, mouse handler, font colour and bold font are set on a few dozen controls of a
+  // window, never on the clamps and labels that make up most of a circuit; they live in a part
+  // made on their first write of a value other than the default, and read as the default
+  // without it.
+  const std::string& Name() const;
+  void SetName(std::string name);
+  const std::string& Hint() const;
+  void SetHint(std::string hint);
+  const TMouseHandler& OnMouse() const;
+  void SetOnMouse(TMouseHandler handler);
+  TColor FontColor() const { return fRare ? fRare->FontColor : clWindowText; }
+  void SetFontColor(TColor color);
+  bool FontBold() const { return fRare && fRare->FontBold; }
+  void SetFontBold(bool bold);
 
   // Mouse input delivered by DispatchMouse (position in this control's coordinates). Returns
   // true when handled; otherwise the event goes on to the parent. The default asks OnMouse.
-  virtual bool HandleMouse(const TMouseEvent& event) { return OnMouse && OnMouse(*this, event); }
-  std::function<bool(TControl&, const TMouseEvent&)> OnMouse;
+  virtual bool HandleMouse(const TMouseEvent& event) {
+    return fRare && fRare->OnMouse && fRare->OnMouse(*this, event);
+  }
 
   void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return {Left, Top, Left + Width, Top + Height}; }
@@ -116,9 +127,32 @@ class TControl {
   bool Showing() const;
 
  private:
-  TControlKind fKind;
+  struct TRare {
+    std::string Name;
+    std::string Hint;
+    TMouseHandler OnMouse;
+    TColor FontColor = clWindowText;
+    bool FontBold = false;
+  };
+  TRare& Rare();
+
   TControl* fParent;
-  std::vector<TControl*> fChildren;  // owned
+  // Owned. Most controls are leaves (clamps, labels): they hold no list at all.
+  std::unique_ptr<std::vector<TControl*>> fChildren;
+  std::unique_ptr<TRare> fRare;
+
+ public:
+  // A circuit holds several controls per element, so these fields are ordered to leave no
+  // padding (a label is 88 bytes, 96 with the allocator's header). Font sizes are points.
+  std::string Caption;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  TColor Color = clWhite;
+  std::uint8_t FontSize = 8;
+  bool Visible = false;
+  bool Enabled = true;
+
+ private:
+  TControlKind fKind;
 };
 
 }  // namespace qel

@@ -42,9 +42,9 @@ TEST_F(TInverterFixture, DraggingFromX0OntoAGateInputConnectsAndMarksModified) {
   // The rubber band ends on the snap point of the target, which is shown aqua.
   EXPECT_EQ(k().DraggedClamp(), x0);
   EXPECT_EQ(k().DropTarget, gate->In0);
-  EXPECT_EQ(x0->LineX1, 0);
-  EXPECT_EQ(x0->LineX2, 99);
-  EXPECT_EQ(x0->LineY2, 57);
+  EXPECT_EQ(k().LineX1, 0);
+  EXPECT_EQ(k().LineX2, 99);
+  EXPECT_EQ(k().LineY2, 57);
   s.Release(105, 52);
   EXPECT_EQ(gate->In0->Source, x0);
   EXPECT_TRUE(k().Modified);

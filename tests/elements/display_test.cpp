@@ -254,7 +254,7 @@ TEST_F(DisplayTest, DecoderSwitchKeepsLowDriversAndDropsTheUpperClamps) {
   ASSERT_NE(d->DecoderButton, nullptr);
   EXPECT_EQ(d->DecoderButton->Caption, "d");
   EXPECT_EQ(d->DecoderButton->FontSize, 7);
-  EXPECT_EQ(d->DecoderButton->Hint, "Decoder on/off");
+  EXPECT_EQ(d->DecoderButton->Hint(), "Decoder on/off");
 
   d->DecoderButton->Click();  // down: decoder on
   EXPECT_TRUE(d->DecoderButton->Down);

@@ -80,7 +80,7 @@ TEST_F(GeberTest, EachKindHasItsControls) {
     EXPECT_EQ(e->ReadOut2 != nullptr, c.ReadOuts);
     EXPECT_EQ(e->LevelBar != nullptr, c.Bar);
     if (e->WidthControl) {
-      EXPECT_EQ(e->WidthControl->Hint, "Digits");
+      EXPECT_EQ(e->WidthControl->Hint(), "Digits");
       EXPECT_TRUE(e->WidthControl->Visible);
     }
   }

@@ -75,7 +75,7 @@ TEST_F(RandomTest, RisingEdgeDrawsOneWordFallingEdgeNothing) {
   EXPECT_EQ(
       (std::vector<int>{r->ReadOut1->Left, r->ReadOut1->Top, r->ReadOut2->Left, r->ReadOut2->Top}),
       (std::vector<int>{2, 33, 2, 49}));
-  EXPECT_TRUE(r->ReadOut1->FontBold);
+  EXPECT_TRUE(r->ReadOut1->FontBold());
   EXPECT_EQ(r->ReadOut1->Caption + r->ReadOut2->Caption, "");  // empty until the first value
   W.Ctx.Random.seed(1);
   std::mt19937 twin(1);
@@ -312,7 +312,7 @@ TEST_F(PioTest, CaptionBarShowsThePortAndItsState) {
     EXPECT_EQ(c.Element->BorderColor, normalBorder);
     EXPECT_TRUE(bar->Visible);
     EXPECT_EQ(bar->Caption, c.Text);
-    EXPECT_EQ(bar->FontColor, clWhite);
+    EXPECT_EQ(bar->FontColor(), clWhite);
     EXPECT_EQ((std::vector<int>{bar->Left, bar->Top, bar->Width, bar->Height}),
               (std::vector<int>{c.BarLeft, 49, 31, 14}));
     EXPECT_EQ(c.Element->Width, 64);

@@ -151,12 +151,12 @@ TEST_F(SchieberTest, StatusLine) {
     r->ReadPointer = c.ReadPointer;
     r->RefreshAddressView();
     EXPECT_EQ(r->StatusLine->Caption, c.Text);
-    EXPECT_EQ(r->StatusLine->Hint, "");  // depth 4 is not < (21 - 7) / 3
+    EXPECT_EQ(r->StatusLine->Hint(), "");  // depth 4 is not < (21 - 7) / 3
   }
   TSchieber* narrow = Register(3, 3);
   narrow->Words = {1, 2, 3};
   narrow->RefreshAddressView();
-  EXPECT_EQ(narrow->StatusLine->Hint, "w:3  @:0002h");  // 3 < (21 - 7) / 3
+  EXPECT_EQ(narrow->StatusLine->Hint(), "w:3  @:0002h");  // 3 < (21 - 7) / 3
 }
 
 TEST_F(SchieberTest, InspectingShowsTheWordUnderTheMouse) {

@@ -259,6 +259,36 @@ zord=3
   EXPECT_EQ(board->Child(3), s.ById(0));
 }
 
+// The zord values compare as their hexadecimal texts of at least four digits: 10000h sorts
+// before FFFFh, FFFFFFFFh (a zord of -1) after both; equal ones keep the file's order.
+TEST(Loader, ZOrderComparesZordsAsHexadecimalText) {
+  TSession s;
+  ASSERT_TRUE(s.Open(s.Dir.Write("ztext.qel", R"([dev0]
+id=0
+zord=65535
+[dev1]
+id=1
+zord=-1
+[dev2]
+id=2
+zord=65536
+[dev3]
+id=3
+zord=2
+[dev4]
+id=4
+zord=65536
+[dev5]
+id=5
+zord=4096
+)")));
+  TControl* board = s.Circuit().Board;
+  ASSERT_EQ(board->ChildCount(), 7);
+  // 0002, 1000, 10000 (dev2, then dev4), FFFF, FFFFFFFF.
+  const int expected[] = {3, 5, 2, 4, 0, 1};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(board->Child(i + 1), s.ById(expected[i])) << i;
+}
+
 TEST(Loader, ResetInputsGetAPulse) {
   TSession s;
   // A latch: q = nor(reset, nq), nq = nor(x1, q) — the pulse leaves q LOW, nq HIGH.

@@ -462,10 +462,10 @@ class GuiTest : public QObject {
     QTest::mousePress(view, Qt::LeftButton, {},
                       QPoint(board + gate->Left + gate->Out->Left + 8, gate->Top + 23));
     k.ConnectionDragActive = true;
-    gate->Out->LineX1 = 200;
-    gate->Out->LineY1 = 300;
-    gate->Out->LineX2 = 400;
-    gate->Out->LineY2 = 300;
+    k.LineX1 = 200;
+    k.LineY1 = 300;
+    k.LineX2 = 400;
+    k.LineY2 = 300;
     QImage image(view->size(), QImage::Format_RGB32);
     auto lineShown = [&] {
       QPainter p(&image);

@@ -24,14 +24,14 @@ struct TTree {
     Lower->SetBounds(10, 10, 50, 50);
     Label->SetBounds(5, 5, 10, 10);
     Upper->SetBounds(30, 30, 50, 50);
-    Lower->Name = "lower";
-    Upper->Name = "upper";
+    Lower->SetName("lower");
+    Upper->SetName("upper");
     for (TControl* c : {Lower, Upper})
-      c->OnMouse = [this](TControl& self, const TMouseEvent& e) {
-        Log.push_back(self.Name + " " + std::to_string(static_cast<int>(e.Action)) + " " +
+      c->SetOnMouse([this](TControl& self, const TMouseEvent& e) {
+        Log.push_back(self.Name() + " " + std::to_string(static_cast<int>(e.Action)) + " " +
                       std::to_string(e.X) + "," + std::to_string(e.Y));
         return true;
-      };
+      });
   }
   TControl* Send(TMouseAction a, int x, int y) {
     TMouseEvent e;
