@@ -22,6 +22,33 @@ TClamp* DriverOf(const TClamp* c) {
   return c->SingleOwner ? c->SingleOwner->InClamp()->Source : c->Source;
 }
 
+// What a build of the tree will hold, so its arrays are allocated once at their size: grown by
+// doubling, a big circuit's first build held the old and the new copy at once, and the slack.
+struct TTreeSize {
+  std::size_t Clamps = 0, Readers = 0, Gates = 0;
+  void Add(const TDeviceLst& k) {
+    auto panel = [this](const TClampPanel& p) {
+      for (int i = 0; i < p.ClampCount(); ++i) {
+        ++Clamps;
+        if (p.Clamp(i)->Source) ++Readers;
+      }
+    };
+    panel(*k.InputPanel);
+    panel(*k.OutputPanel);
+    for (int i = 0; i < k.Count(); ++i) {
+      TCustomDevice* d = k.Item(i);
+      if (d->AsGate()) {
+        ++Gates;
+        Clamps += 3;
+        Readers += 2;
+      } else if (const TMAKRO* m = d->AsMakro()) {
+        ++Readers;  // a single clamp's output op
+        Add(*m->Inner);
+      }
+    }
+  }
+};
+
 bool Contains(const std::vector<TClamp*>& v, const TClamp* c) {
   for (const TClamp* x : v)
     if (x == c) return true;
@@ -189,6 +216,13 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   fSlots.clear();
   fDepPairs.clear();
   fReaderPairs.clear();
+  TTreeSize size;
+  size.Add(root);
+  fSlots.reserve(size.Clamps + size.Clamps / 64 + 16);  // and a few sources outside the tree
+  fOps.reserve(size.Readers);
+  fDepPairs.reserve(size.Readers);
+  fGates.reserve(size.Gates);
+  fReaderPairs.reserve(2 * size.Gates);
   BuildCircuit(root, true, -1);
   fPending.Reset(static_cast<std::size_t>(fPendingTotal));
 
