@@ -15,7 +15,7 @@
 
 namespace qel {
 
-class TLangConsts;
+struct TLangConsts;
 class TMsgs;
 struct TSettings;
 
