@@ -238,55 +238,32 @@ TEST(Loader, BackgroundTextLines) {
   EXPECT_EQ(s.Circuit().BackgroundTextPos, 4);
 }
 
-TEST(Loader, ZOrderStacksByZord) {
-  TSession s;
-  ASSERT_TRUE(s.Open(s.Dir.Write("z.qel", R"([dev0]
-id=0
-zord=5
-[dev1]
-id=1
-zord=1
-[dev2]
-id=2
-zord=3
-)")));
-  TControl* board = s.Circuit().Board;
-  // The paint box stays at the bottom; then Q (1), R (2), P (0).
-  ASSERT_EQ(board->ChildCount(), 4);
-  EXPECT_EQ(board->Child(0), s.Circuit().LinePaintBox);
-  EXPECT_EQ(board->Child(1), s.ById(1));
-  EXPECT_EQ(board->Child(2), s.ById(2));
-  EXPECT_EQ(board->Child(3), s.ById(0));
-}
-
-// The zord values compare as their hexadecimal texts of at least four digits: 10000h sorts
-// before FFFFh, FFFFFFFFh (a zord of -1) after both; equal ones keep the file's order.
-TEST(Loader, ZOrderComparesZordsAsHexadecimalText) {
-  TSession s;
-  ASSERT_TRUE(s.Open(s.Dir.Write("ztext.qel", R"([dev0]
-id=0
-zord=65535
-[dev1]
-id=1
-zord=-1
-[dev2]
-id=2
-zord=65536
-[dev3]
-id=3
-zord=2
-[dev4]
-id=4
-zord=65536
-[dev5]
-id=5
-zord=4096
-)")));
-  TControl* board = s.Circuit().Board;
-  ASSERT_EQ(board->ChildCount(), 7);
-  // 0002, 1000, 10000 (dev2, then dev4), FFFF, FFFFFFFF.
-  const int expected[] = {3, 5, 2, 4, 0, 1};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(board->Child(i + 1), s.ById(expected[i])) << i;
+// Elements stack by their zord values above the paint box, which stays at the bottom. The
+// values compare as their hexadecimal texts of at least four digits: 10000h sorts before FFFFh,
+// FFFFFFFFh (a zord of -1) after both; equal ones keep the file's order.
+TEST(Loader, ZOrderStacksByZordAsHexadecimalText) {
+  struct TCase {
+    std::vector<std::string> Zords;  // of dev0, dev1, ...
+    std::vector<int> Bottom;         // the ids from the bottom up
+  };
+  const TCase cases[] = {
+      {{"5", "1", "3"}, {1, 2, 0}},
+      {{"65535", "-1", "65536", "2", "65536", "4096"}, {3, 5, 2, 4, 0, 1}},
+  };
+  for (const TCase& c : cases) {
+    TSession s;
+    std::string text;
+    for (std::size_t i = 0; i < c.Zords.size(); ++i)
+      text +=
+          "[dev" + std::to_string(i) + "]\nid=" + std::to_string(i) + "\nzord=" + c.Zords[i] + "\n";
+    ASSERT_TRUE(s.Open(s.Dir.Write("z.qel", text)));
+    TControl* board = s.Circuit().Board;
+    ASSERT_EQ(board->ChildCount(), static_cast<int>(c.Bottom.size()) + 1);
+    EXPECT_EQ(board->Child(0), s.Circuit().LinePaintBox);
+    for (std::size_t i = 0; i < c.Bottom.size(); ++i)
+      EXPECT_EQ(board->Child(static_cast<int>(i) + 1), s.ById(c.Bottom[i]))
+          << c.Zords[0] << " " << i;
+  }
 }
 
 TEST(Loader, ResetInputsGetAPulse) {
