@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "benchhost.h"
+#include "benchsession.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -70,23 +70,10 @@ TScratch& Scratch() {
   return scratch;
 }
 
-// A program session without a screen: host, context and window.
-struct TSession {
-  TSession() : Ctx(Host), Window(Ctx) { Ctx.EventIntervalMs = 15; }
-  TGUIDeviceLst& Circuit() { return *Window.Circuit; }
-  bool Open(const std::string& file) {
-    return LoadFromFile(Circuit(), MakeLoadInfo(file, false, false, true, false));
-  }
-
-  TBenchHost Host;
-  TAppContext Ctx;
-  TCircuitWindow Window;
-};
-
 // Builds the generated circuit in a window and saves it; returns the file name.
 std::string MakeBigFile() {
   const std::string file = Scratch().File("big10k.qel");
-  TSession s;
+  TBenchSession s;
   TGUIDeviceLst& k = s.Circuit();
   for (int i = 0; i < ClampCount; ++i) s.Window.Inputs->AddClamp(true);
   for (int i = 0; i < ClampCount; ++i) s.Window.Inputs->AddClamp(false);
@@ -130,12 +117,12 @@ void BM_Load10k(benchmark::State& state) {
     state.SkipWithError("the generated file could not be written");
     return;
   }
-  std::unique_ptr<TSession> s;
+  std::unique_ptr<TBenchSession> s;
   int elements = 0;
   for (auto _ : state) {
     state.PauseTiming();
     s.reset();
-    s = std::make_unique<TSession>();
+    s = std::make_unique<TBenchSession>();
     state.ResumeTiming();
     if (!s->Open(file)) {
       state.SkipWithError("load failed");
@@ -162,7 +149,7 @@ void BM_Clear10k(benchmark::State& state) {
     state.SkipWithError("the generated file could not be written");
     return;
   }
-  TSession s;
+  TBenchSession s;
   for (auto _ : state) {
     state.PauseTiming();
     if (!s.Open(file)) {
@@ -177,7 +164,7 @@ BENCHMARK(BM_Clear10k)->Unit(benchmark::kMillisecond);
 
 void BM_Save10k(benchmark::State& state) {
   const std::string& file = BigFile();
-  TSession s;
+  TBenchSession s;
   if (file.empty() || !s.Open(file)) {
     state.SkipWithError("the generated file could not be loaded");
     return;
@@ -202,7 +189,7 @@ void BM_StatusTableAdder8(benchmark::State& state) {
   const char* env = std::getenv("QEL_SAMPLES");
   const std::filesystem::path file =
       (env && *env ? std::filesystem::path(env) : samples) / "adder8.qel";
-  TSession s;
+  TBenchSession s;
   if (!s.Open(file.string())) {
     state.SkipWithError("samples/adder8.qel not found (set QEL_SAMPLES)");
     return;

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "benchhost.h"
+#include "benchsession.h"
 #include "core/appcontext.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
@@ -221,17 +221,6 @@ TWorkloads& Work() {
   return w;
 }
 
-struct TSession {
-  explicit TSession(bool reference) : Ctx(Host), Window(Ctx) { Ctx.UseReferenceEngine = reference; }
-  TGUIDeviceLst& Circuit() { return *Window.Circuit; }
-  bool Open(const std::string& file) {
-    return LoadFromFile(Circuit(), MakeLoadInfo(file, false, false, true, false));
-  }
-  TBenchHost Host;
-  TAppContext Ctx;
-  TCircuitWindow Window;
-};
-
 // W2 must add, W3 must count: a benchmark of a broken circuit would time nothing useful.
 bool CheckResult(int workload, TDeviceLst& k, const std::vector<std::int32_t>& words,
                  std::int32_t firstOut) {
@@ -248,7 +237,8 @@ void BM_InProcess(benchmark::State& state) {
   const auto workload = static_cast<int>(state.range(0));
   const bool reference = state.range(1) != 0;
   TWorkloads& work = Work();
-  TSession s(reference);
+  TBenchSession s;
+  s.Ctx.UseReferenceEngine = reference;
   if (!s.Open(work.File("w" + std::to_string(workload) + ".qel"))) {
     state.SkipWithError("the generated circuit did not load");
     return;
