@@ -1,7 +1,7 @@
 // qel-cli: the headless tool. Loads circuits as the desktop program does and prints what its
 // window would show. Scripts depend on the output formats and exit codes:
 //   0 success, 1 usage error, 2 file or refusal error, 3 a status table of a circuit that
-//   has memory.
+//   has memory, 5 resave of a circuit whose load stopped early (nothing written).
 
 #include <cctype>
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/engine.h"
 #include "core/nor.h"
 #include "editor/circuitwindow.h"
+#include "files/filecheck.h"
 #include "files/loader.h"
 #include "files/saver.h"
 #include "platform/fileio.h"
@@ -36,6 +38,7 @@ constexpr int ExitOk = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitFile = 2;
 constexpr int ExitNotStatic = 3;
+constexpr int ExitIncomplete = 5;
 
 int Usage() {
   std::fputs(
@@ -65,12 +68,13 @@ std::string BoxText(const std::string& text) {
 // The program's start-up rule for a file named on the command line: FILE, or FILE.qel when
 // FILE does not exist and has no extension.
 bool ResolveStartFile(const std::string& arg, const TAppContext& ctx, std::string& file) {
+  std::error_code ec;
   file = arg;
-  if (IsRegularFile(file)) return true;
+  if (std::filesystem::exists(file, ec)) return true;  // a folder or pipe is refused later
   const std::string name = ExtractFileName(arg);
   if (name.find('.') == std::string::npos) {
     file = arg + "." + ctx.Consts.FileExtension;
-    if (IsRegularFile(file)) return true;
+    if (std::filesystem::exists(file, ec)) return true;
   }
   std::fprintf(stderr, "%s not found.\n", name.c_str());
   return false;
@@ -98,17 +102,27 @@ struct TSession {
     Ctx.Headless = true;
     ApplyEnvironment(Ctx);
   }
-  // Loads FILE into the window's circuit as the desktop program loads its start-up file.
+  // Loads FILE into the window's circuit as the desktop program loads its start-up file;
+  // false when it was not read. A folder, pipe or binary file is refused, as the window
+  // refuses it, rather than read as an empty circuit.
   bool Load(const std::string& arg) {
     std::string file;
     if (!ResolveStartFile(arg, Ctx, file)) return false;
-    return LoadFromFile(*Window.Circuit, MakeLoadInfo(file, false, false, true, false));
+    if (const std::string problem = CircuitFileProblem(Ctx, file); !problem.empty()) {
+      std::fprintf(stderr, "%s\n", BoxText(problem).c_str());
+      return false;
+    }
+    LastLoad = LoadCircuit(*Window.Circuit, MakeLoadInfo(file, false, false, true, false));
+    LoadedFile = file;
+    return LastLoad == TLoadResult::Read || LastLoad == TLoadResult::Stopped;
   }
   TGUIDeviceLst& Circuit() { return *Window.Circuit; }
 
   TScriptedHost Host;
   TAppContext Ctx;
   TCircuitWindow Window;
+  TLoadResult LastLoad = TLoadResult::Missing;
+  std::string LoadedFile;
 };
 
 // The state lines, gathered into one buffer and handed to stdio in large pieces: formatting
@@ -260,6 +274,14 @@ int Resave(int argc, char** argv) {
   if (argc != 4) return Usage();
   TSession s;
   if (!s.Load(argv[2])) return ExitFile;
+  if (s.LastLoad == TLoadResult::Stopped) {
+    // Saving part of a circuit would lose the rest, wherever it went.
+    const std::string status = s.Host.StatusField(0);
+    if (status.find_first_not_of(' ') != std::string::npos)
+      std::fprintf(stderr, "%s\n", status.c_str());
+    std::fprintf(stderr, "%s was not loaded completely; nothing written.\n", s.LoadedFile.c_str());
+    return ExitIncomplete;
+  }
   s.Circuit().Modified = false;
   return SaveToFile(s.Circuit(), argv[3], false) ? ExitOk : ExitFile;
 }

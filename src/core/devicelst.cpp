@@ -126,7 +126,7 @@ int TDeviceLst::NextId() {
     if (d->IsGate() || d->IsMakro()) m = std::max<std::int64_t>(m, d->Id);
   const std::int64_t n = m + 1;
   std::int64_t result = (LastId == 0 || n > LastId) ? n : std::int64_t{LastId} + 1;
-  if (result > std::numeric_limits<std::int32_t>::max()) {
+  if (result >= MaxElementIds) {
     // The numbers ran out at the top: hand out the smallest one no element uses, so the new
     // element still has a number of its own.
     std::vector<bool> used(fItems.size() + 1, false);

@@ -45,8 +45,13 @@ class TDeviceLst {
   void Move(TCustomDevice* device, int index);
   // Frees all elements and external clamps; keeps the panels.
   virtual void Clear();
-  // The next free element number (never reused while LastId is kept).
+  // The next free element number (never reused while LastId is kept), always below
+  // MaxElementIds.
   int NextId();
+  // Element numbers are 0 to MaxElementIds - 1: the clipboard file writes them shifted down by
+  // this much and relies on the result being negative, and the reader skips a section named
+  // after 2147483647.
+  static constexpr std::int32_t MaxElementIds = 16777215;
   // Disconnects every reader driven by `clamp`.
   void RemoveReferences(TClamp* clamp);
   // Largest fan-out of a gate output or a nested circuit's output clamp in the tree.

@@ -1,5 +1,8 @@
 #include "elements/datafile.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -40,13 +43,18 @@ std::vector<std::uint32_t> ParseDataFile(std::string_view text) {
   // An editor may put a byte order mark in front of the first line.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+    // Lines end in CR LF, LF or a lone CR.
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    if (end == std::string_view::npos)
+      text = std::string_view();
+    else
+      text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
+    // A word is the digits alone: a line with a blank or tab anywhere is skipped, after the
+    // word ("7 ") as before it (" 7").
+    if (line.empty() || line.find_first_of(" \t") != std::string_view::npos) continue;
     // "$" in front makes the line a hexadecimal number to the number reader, and nothing
-    // else: a line with a sign, a blank or a prefix of its own is not a word.
+    // else: a line with a sign or a prefix of its own is not a word.
     std::int32_t value;
     if (TryStrToInt("$" + std::string(line), value))
       words.push_back(static_cast<std::uint32_t>(value));
@@ -59,12 +67,20 @@ std::string LocateDataFile(const std::string& name, const std::vector<std::strin
   searched = false;
   if (name.empty()) return "";
   std::error_code ec;
-  // A folder named with its path is taken as given, so that opening it fails with its own
-  // error; other things that are no regular file (a pipe, a device) could block or never end,
-  // and are looked for by their file name like a missing file.
-  if (name.find_first_of("/\\") != std::string::npos &&
-      (IsRegularFile(name) || std::filesystem::is_directory(name, ec)))
-    return name;
+  // A name with a folder part is taken as it is, a relative one from the circuit's folder (the
+  // first of `folders`), never from the current folder. Whatever is there is taken, so that
+  // a folder, pipe or device is reported as what it is.
+  if (name.find_first_of("/\\") != std::string::npos) {
+    std::string path;
+    if (name.front() == '/') {
+      path = name;
+    } else if (!folders.empty() && !folders.front().empty()) {
+      path = folders.front() + name;
+      std::replace(path.begin() + static_cast<std::ptrdiff_t>(folders.front().size()), path.end(),
+                   '\\', '/');
+    }
+    if (!path.empty() && std::filesystem::exists(path, ec)) return path;
+  }
   const std::string fileName = ExtractFileName(name);
   if (fileName.empty()) return "";
   for (const std::string& folder : folders) {
@@ -85,16 +101,12 @@ std::vector<std::string> DataFileFolders(const std::string& circuitFile, const T
 }
 
 int ReadDataFileText(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return errno ? errno : ENOENT;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno ? errno : ENOENT;
+  // A pipe would block and a device might never end.
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
   std::string bytes;
-  char buf[4096];
-  std::size_t n;
-  errno = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const int failure = std::ferror(f) ? (errno ? errno : EIO) : 0;
-  std::fclose(f);
-  if (failure) return failure;
+  if (!ReadWholeFile(path, bytes, nullptr)) return errno ? errno : EIO;
   text = DecodeFileText(bytes);
   return 0;
 }

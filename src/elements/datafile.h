@@ -29,16 +29,18 @@ extern const char* const DataFormatVersion;
 // The whole file: header and one line per word.
 std::string DataFileText(const TWordList& words, const TLangConsts& consts, const TMsgs& msgs);
 
-// Every line that reads as a hexadecimal number (without prefix, at most eight significant
-// digits), in file order; empty lines and all others are skipped. A word with all 32 bits set
+// Every line that reads as a hexadecimal number (without prefix or blanks, at most eight
+// significant digits), in file order; empty lines and all others are skipped. Lines end in
+// CR LF, LF or a lone CR. A word with all 32 bits set
 // is a word like any other: the writer produces it, so the reader takes it back.
 std::vector<std::uint32_t> ParseDataFile(std::string_view text);
 
-// Where a data file named `name` is found. A name that holds a folder and names an existing
-// file or folder is used as given (a folder then fails to open, with its error). Otherwise its
-// file name is looked for (also without regard to case) in `folders` in turn; empty folders
-// are passed over. "" when no place has it. `searched` tells whether the
-// file was found by the search rather than as given.
+// Where a data file named `name` is found. A name that holds a folder and names something
+// that exists is used: an absolute one as given, a relative one from the first of `folders`
+// (the circuit's), never from the current folder; a folder, pipe or device is then reported
+// for what it is by the caller. Otherwise its file name is looked for (also without regard to case)
+// in `folders` in turn; empty folders are passed over. "" when no place has it. `searched` tells
+// whether the file was found by the search rather than as given.
 std::string LocateDataFile(const std::string& name, const std::vector<std::string>& folders,
                            bool& searched);
 
@@ -47,7 +49,8 @@ std::string LocateDataFile(const std::string& name, const std::vector<std::strin
 std::vector<std::string> DataFileFolders(const std::string& circuitFile, const TSettings& settings,
                                          const std::string& programFolder);
 
-// Reads the file's text; 0 on success, else the errno of the failure.
+// Reads the file's text; 0 on success, else the errno of the failure (EISDIR or ENODEV for
+// what is no regular file, which is not opened).
 int ReadDataFileText(const std::string& path, std::string& text);
 
 }  // namespace qel

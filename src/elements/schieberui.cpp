@@ -79,6 +79,11 @@ bool TSchieber::ReadDataFile(const std::string& name) {
   const std::string path =
       LocateDataFile(name, DataFileFolders(circuitFile, Ctx.Settings, ProgramFolder()), searched);
   if (path.empty()) return false;  // a data file nobody has is not worth a message
+  if (const std::string kind = NonRegularKind(path); !kind.empty()) {
+    Ctx.Host.MessageBox(TMsgDlgType::Error, CrLf + Ctx.Msgs.Get(94) + path + " " + kind + ".",
+                        mbOK);
+    return false;
+  }
   std::string text;
   if (const int error = ReadDataFileText(path, text)) {
     if (error == ENOENT || error == ENOTDIR)

@@ -42,6 +42,23 @@ int Clamp32(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// Positions and sizes read from a file stay within this many pixels of the origin: far more
+// than any canvas, and small enough that sums of them never overflow.
+constexpr int MaxCoordinate = 1000000;
+
+// A file with more elements is refused before any is created: each costs about a kilobyte,
+// and a file of tiny sections would otherwise take all memory.
+constexpr std::size_t MaxElements = 1000000;
+
+int ClampCoordinate(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, -MaxCoordinate, MaxCoordinate));
+}
+
+// Whether a section of this name is an element section, and its number.
+bool ElementSectionNumber(const std::string& name, std::int32_t& n) {
+  return name.size() >= 3 && TryStrToInt(std::string_view(name).substr(3), n) && n != NoValue;
+}
+
 std::string FullPath(const std::string& name) {
   std::error_code ec;
   auto p = std::filesystem::absolute(name, ec);
@@ -99,9 +116,11 @@ class TLoader {
   std::string Section(std::int64_t n) const { return fCtx.Consts.DevicePrefix + std::to_string(n); }
   void ReadGeneral();
   // False when an element could not be created and the load must stop.
-  bool ReadElements();
+  bool ReadElements(const std::vector<std::string>& sections);
   TCustomDevice* CreateElement(int n, std::uint8_t kind, const std::string& sec);
   void CreateExternalClamps();
+  // Elements whose id is out of range or held by an earlier element get new ids.
+  void RenewBadIds();
   void MatchProvisionalIds();
   TClamp* Resolve(std::int32_t raw, const std::string& companionSection,
                   const std::string& companionKey) const;
@@ -133,16 +152,18 @@ class TLoader {
   std::vector<std::pair<std::uint64_t, int>> fZOrder;
   std::vector<std::int32_t> fOutRaw;
   std::unordered_map<std::int32_t, int> fFirstWithId;
+  // Positions of elements (in a plain load) whose id is out of range or taken.
+  std::vector<int> fBadIds;
 };
 
 void TLoader::ReadGeneral() {
   const std::string gen = fCtx.Consts.GeneralSection;
   TClampPanel& in = *fK.InputPanel;
   TClampPanel& out = *fK.OutputPanel;
-  in.SetClampTop(fIni->ReadInteger(gen, "icltop", in.ClampTop));
-  in.Width = std::max(fIni->ReadInteger(gen, "iclwidth", 30), 17);
-  out.SetClampTop(fIni->ReadInteger(gen, "ocltop", out.ClampTop));
-  out.Width = std::max(fIni->ReadInteger(gen, "oclwidth", 30), 17);
+  in.SetClampTop(ClampCoordinate(fIni->ReadInteger(gen, "icltop", in.ClampTop)));
+  in.Width = std::clamp(fIni->ReadInteger(gen, "iclwidth", 30), 17, MaxCoordinate);
+  out.SetClampTop(ClampCoordinate(fIni->ReadInteger(gen, "ocltop", out.ClampTop)));
+  out.Width = std::clamp(fIni->ReadInteger(gen, "oclwidth", 30), 17, MaxCoordinate);
   in.LayOut();
   out.LayOut();
   fK.ClockSpeed = fIni->ReadInteger(gen, "clk", fK.ClockSpeed);
@@ -177,17 +198,15 @@ TCustomDevice* TLoader::CreateElement(int n, std::uint8_t kind, const std::strin
   return CreateSpecialElement(kind, board, fK, n, &*fIni, sec);
 }
 
-bool TLoader::ReadElements() {
+bool TLoader::ReadElements(const std::vector<std::string>& sections) {
   fFirstNew = fK.Count();
-  const std::vector<std::string> sections = fIni->ReadSections();
   // Nearly every section is an element, and most elements have two inputs.
   fLoaded.reserve(sections.size());
   fRaw.reserve(2 * sections.size());
   if (!fMerge) fZOrder.reserve(sections.size());
   for (const std::string& name : sections) {
-    if (name.size() < 3) continue;
     std::int32_t n;
-    if (!TryStrToInt(std::string_view(name).substr(3), n) || n == NoValue) continue;
+    if (!ElementSectionNumber(name, n)) continue;
     const std::string sec = Section(n);
     const auto kind = static_cast<std::uint8_t>(fIni->ReadInteger(sec, "Type", 0) & 0xFF);
     if (kind > dkParOutput) continue;
@@ -208,8 +227,8 @@ bool TLoader::ReadElements() {
         left += (fWin->Hooks.CanvasWidth() - 48) / 2;
         top += (fWin->Hooks.CanvasHeight() - 48) / 2;
       }
-      d->Left = Clamp32(left);
-      d->Top = Clamp32(top);
+      d->Left = ClampCoordinate(left);
+      d->Top = ClampCoordinate(top);
       d->SetSelected(fMerge);
     }
     TLoaded l{d, n, 0, static_cast<std::uint32_t>(fRaw.size()), 0};
@@ -219,7 +238,13 @@ bool TLoader::ReadElements() {
     } else {
       d->Id = fIni->ReadInteger(sec, "Id", 0);
       l.CompanionSection = d->Id;
-      fFirstWithId.emplace(d->Id, fK.Count() - 1);
+      // References name the first element with an id; a later one, or one whose id could
+      // not be written back, gets an id of its own and its companion keys from its section.
+      const bool firstHolder = fFirstWithId.emplace(d->Id, fK.Count() - 1).second;
+      if (!firstHolder || d->Id < 0 || d->Id >= TDeviceLst::MaxElementIds) {
+        fBadIds.push_back(fK.Count() - 1);
+        l.CompanionSection = n;
+      }
       const auto firstWithN = fFirstWithId.find(n);
       const int first = firstWithN != fFirstWithId.end() ? firstWithN->second : n;
       fZOrder.emplace_back(ZOrderKey(static_cast<std::uint32_t>(fIni->ReadInteger(sec, "zord", 0))),
@@ -260,6 +285,32 @@ void TLoader::CreateExternalClamps() {
   }
 }
 
+void TLoader::RenewBadIds() {
+  if (fBadIds.empty()) return;
+  // One pass instead of NextId per element, which scans the whole list each time: the ids in
+  // use, then the free ones above both them and "idlst", wrapping to the lowest free ones.
+  std::vector<bool> used(static_cast<std::size_t>(TDeviceLst::MaxElementIds), false);
+  std::int64_t next = fK.LastId >= 0 ? std::int64_t{fK.LastId} + 1 : 0;
+  for (const TCustomDevice* d : fK.Items())
+    if (d->Id >= 0 && d->Id < TDeviceLst::MaxElementIds) {
+      used[static_cast<std::size_t>(d->Id)] = true;
+      next = std::max<std::int64_t>(next, std::int64_t{d->Id} + 1);
+    }
+  for (int pos : fBadIds) {
+    // Fewer elements than ids, so a free one exists.
+    while (next < TDeviceLst::MaxElementIds && used[static_cast<std::size_t>(next)]) ++next;
+    if (next >= TDeviceLst::MaxElementIds) {
+      next = 0;
+      while (used[static_cast<std::size_t>(next)]) ++next;
+    }
+    used[static_cast<std::size_t>(next)] = true;
+    TCustomDevice* d = fK.Item(pos);
+    d->Id = static_cast<std::int32_t>(next);
+    static_cast<TDevice*>(d)->RenewCaption();
+    fK.LastId = d->Id;
+  }
+}
+
 // In a paste, references name the drivers by their provisional ids; they become list positions.
 void TLoader::MatchProvisionalIds() {
   std::unordered_map<std::int32_t, int> position;
@@ -297,11 +348,9 @@ TClamp* TLoader::Resolve(std::int32_t raw, const std::string& companionSection,
 }
 
 void TLoader::ResolveAll() {
-  fFirstWithId.clear();
-  for (int i = fK.Count() - 1; i >= 0; --i) fFirstWithId[fK.Item(i)->Id] = i;
   for (const TLoaded& l : fLoaded) {
     if (fMerge && !l.Device->Selected) continue;
-    const std::string sec = Section(fMerge ? l.CompanionSection : l.Device->Id);
+    const std::string sec = Section(l.CompanionSection);
     const std::vector<TClamp*> inputs = InputsOf(l.Device);
     for (std::uint32_t i = 0; i < inputs.size() && i < l.RawCount; ++i) {
       Connect(inputs[i], Resolve(fRaw[l.RawBegin + i], sec, "x" + std::to_string(i) + "y"));
@@ -400,6 +449,19 @@ void TLoader::FinishWindow() {
 
 TLoadResult TLoader::Run() {
   THost& host = fCtx.Host;
+  const std::vector<std::string> sections = fIni->ReadSections();
+  std::size_t elements = 0;
+  for (const std::string& name : sections) {
+    std::int32_t n;
+    if (ElementSectionNumber(name, n)) ++elements;
+  }
+  if (elements > MaxElements) {
+    host.MessageBox(TMsgDlgType::Error,
+                    "\r\n" + fCtx.Msgs.Get(94) + fFile + " holds more than " +
+                        std::to_string(MaxElements) + " elements and is not loaded.",
+                    mbOK);
+    return TLoadResult::Refused;
+  }
   if (!fInfo.AsElement) {
     host.SetBusyCursor(true);
     host.SetStatusField(0, fCtx.Msgs.Get(95) + ExtractFileName(fFile) + " . . .");
@@ -418,8 +480,15 @@ TLoadResult TLoader::Run() {
     if (fWin) fWin->WindowFileName = fFile;
     if (!fInfo.AsElement) ReadGeneral();
   }
-  const bool complete = ReadElements();
+  const bool complete = ReadElements(sections);
+  if (!complete && fWin && !fMerge && !fInfo.AsElement) {
+    // What was read is not the file: saving it under the file's name would lose the rest,
+    // so the window treats it like a read-only file (Save asks for another name).
+    fInfo.ReadOnly = true;
+    fWin->ReadOnly = true;
+  }
   if (complete) {
+    if (!fMerge) RenewBadIds();
     if (!fMerge) CreateExternalClamps();
     if (fMerge) MatchProvisionalIds();
     ResolveAll();
@@ -465,7 +534,11 @@ TLoadResult LoadCircuit(TDeviceLst& k, TFileLoadInfo info) {
   std::string file = merge ? (info.Undo ? UndoFileName(k) : ClipboardFileName(k)) : info.FileName;
   file = FullPath(file);
   if (!IsRegularFile(file)) {
-    ctx.Host.MessageBox(TMsgDlgType::Error, "\r\n" + ctx.Msgs.Get(94) + file + " not found.", mbOK);
+    // Something that is there but no file is named for what it is; opening it could block.
+    const std::string kind = NonRegularKind(file);
+    ctx.Host.MessageBox(
+        TMsgDlgType::Error,
+        "\r\n" + ctx.Msgs.Get(94) + file + (kind.empty() ? " not found." : " " + kind + "."), mbOK);
     return TLoadResult::Missing;
   }
   // Merge loads add to what is there; the others read a circuit file, which must not be read

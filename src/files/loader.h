@@ -17,16 +17,21 @@ enum class TLoadResult {
   // The file does not exist (or is no regular file): the error box was shown and the circuit
   // is unchanged.
   Missing,
+  // The file holds more elements than a circuit may have: the error box was shown and the
+  // circuit is unchanged.
+  Refused,
   // An element could not be created (a macro with an empty file name, or one that would
   // contain itself); the load stopped there. What was read before stays, unconnected, and the
-  // circuit is usable. A load that wanted this circuit as a macro element stops too.
+  // circuit is usable. A load that wanted this circuit as a macro element stops too. A window
+  // circuit that stopped so is marked read-only: it must not replace its file unasked.
   Stopped,
 };
 
 TLoadResult LoadCircuit(TDeviceLst& k, TFileLoadInfo info);
-// True when the file existed and was read.
+// True when the file existed and was read (maybe not to its end: see Stopped).
 inline bool LoadFromFile(TDeviceLst& k, TFileLoadInfo info) {
-  return LoadCircuit(k, std::move(info)) != TLoadResult::Missing;
+  const TLoadResult result = LoadCircuit(k, std::move(info));
+  return result == TLoadResult::Read || result == TLoadResult::Stopped;
 }
 
 // The clipboard and undo files beside the program.

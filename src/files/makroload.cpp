@@ -1,6 +1,7 @@
 #include "files/makroload.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/appcontext.h"
 #include "core/clamp.h"
@@ -40,6 +41,18 @@ bool HasFolderPart(const std::string& name) {
   return name.find_first_of("/\\") != std::string::npos;
 }
 
+// Something, file or not, is at `path` (a device or a pipe is reported for what it is).
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+// A relative name in a circuit written on Windows has backslashes.
+std::string WithSlashes(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
 void ErrorBox(TAppContext& ctx, int msg, const std::string& name) {
   ctx.Host.MessageBox(TMsgDlgType::Error, "\r\n" + ctx.Msgs.Get(msg) + name, mbOK);
 }
@@ -49,11 +62,22 @@ void ErrorBox(TAppContext& ctx, int msg, const std::string& name) {
 std::string FindMakroFile(const TDeviceLst& k, const std::string& fileName,
                           const std::string& alsoIn) {
   if (fileName.empty()) return "";
-  if (HasFolderPart(fileName) && IsRegularFile(fileName)) return fileName;
   const TAppContext& ctx = k.Ctx;
+  const std::string shown = ShownPath(ctx);
+  if (fileName.front() == '/') {
+    if (Exists(fileName)) return fileName;
+  } else if (HasFolderPart(fileName)) {
+    // Relative to the circuit that names it, never to the current folder, which depends on
+    // where the program was started.
+    const std::string base = !alsoIn.empty() ? alsoIn : ExtractFilePath(shown);
+    if (!base.empty()) {
+      const std::string candidate =
+          (base.back() == '/' ? base : base + "/") + WithSlashes(fileName);
+      if (Exists(candidate)) return candidate;
+    }
+  }
   const std::string name = ExtractFileName(fileName);
   const TSettings& s = ctx.Settings;
-  const std::string shown = ShownPath(ctx);
   // An empty folder setting is skipped: it does not stand for the root folder.
   const std::string folders[] = {
       shown.empty() ? std::string() : ExtractFilePath(shown),
@@ -82,14 +106,13 @@ TMAKRO* CreateMakro(TControl* owner, TDeviceLst& k, int id, const std::string& f
     ErrorBox(ctx, 107, ExtractFileName(fileName));
     return nullptr;
   }
-  std::string file = fileName;
-  if (!IsRegularFile(file) || !HasFolderPart(file)) {
-    // Macros inside a macro file are looked up beside that file too, after the usual folders.
-    const std::string containing =
-        ctx.FilesBeingLoaded.empty() ? std::string() : ExtractFilePath(ctx.FilesBeingLoaded.back());
-    std::string found = FindMakroFile(k, file, containing);
-    file = found.empty() ? ExtractFileName(file) : found;
-  }
+  // The circuit being read names the file; a relative path starts from its folder, and a
+  // bare name is looked for beside it too, after the usual folders.
+  const std::string containing =
+      ctx.FilesBeingLoaded.empty() ? std::string() : ExtractFilePath(ctx.FilesBeingLoaded.back());
+  const std::string found = FindMakroFile(k, fileName, containing);
+  // A file not found keeps its name as written, so saving the circuit does not lose it.
+  const std::string file = found.empty() ? fileName : found;
   // A file already being read further out would contain itself, whatever spelling of its path
   // led here; without this the load would recurse until the stack runs out.
   const std::string canonical = CanonicalPath(file);
@@ -99,12 +122,20 @@ TMAKRO* CreateMakro(TControl* owner, TDeviceLst& k, int id, const std::string& f
     return nullptr;
   }
   if (ctx.FilesBeingLoaded.size() >= MaxNesting) {
-    ErrorBox(ctx, 106, " " + ExtractFileName(file));
+    ctx.Host.MessageBox(
+        TMsgDlgType::Error,
+        "\r\nElement nesting deeper than " + std::to_string(MaxNesting) + " levels: " + file, mbOK);
     return nullptr;
   }
 
   auto* m = new TMAKRO(owner, ctx, id, file, &k);
-  const TLoadResult result = LoadCircuit(*m->Inner, MakeLoadInfo(file, false, true, false, false));
+  TLoadResult result = TLoadResult::Missing;
+  if (found.empty()) {
+    // Not found anywhere: the loader would look for a relative name in the current folder.
+    ErrorBox(ctx, 94, file + " not found.");
+  } else {
+    result = LoadCircuit(*m->Inner, MakeLoadInfo(file, false, true, false, false));
+  }
   if (result == TLoadResult::Stopped) {
     // Something inside could not be created: the load that wanted this element stops too.
     delete m;

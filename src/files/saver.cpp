@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/appcontext.h"
 #include "core/clamp.h"
@@ -65,18 +67,15 @@ class TWriter {
   int fShift = 0;
   bool fOthersSelected = false;
   int fOriginX = 0, fOriginY = 0;
+  // The entries of section files so far, by name (exact, with case).
+  std::unordered_map<std::string, int> fFiles;
 };
 
+// The files table is written from scratch, so it holds exactly the names entered here.
 int TWriter::FileIndex(const std::string& fileName) {
-  const std::string sec = fCtx.Consts.FilesSection;
-  for (int i = 0;; ++i) {
-    const std::string key = "f" + std::to_string(i);
-    if (!fIni.ValueExists(sec, key)) {
-      fIni.WriteString(sec, key, fileName);
-      return i;
-    }
-    if (fIni.ReadString(sec, key, "") == fileName) return i;
-  }
+  const auto [it, added] = fFiles.emplace(fileName, static_cast<int>(fFiles.size()));
+  if (added) fIni.WriteString(fCtx.Consts.FilesSection, "f" + std::to_string(it->second), fileName);
+  return it->second;
 }
 
 void TWriter::WriteGeneral() {
@@ -169,9 +168,12 @@ void TWriter::WriteElement(TCustomDevice* d) {
 
 void TWriter::WriteZOrderAndClamps() {
   const TControl* board = fK.Board;
+  // Only elements of the list have a section; a set, since a search of the list per child
+  // would make saving quadratic.
+  const std::unordered_set<const TCustomDevice*> listed(fK.Items().begin(), fK.Items().end());
   for (int i = 0; i < board->ChildCount(); ++i) {
     const TCustomDevice* d = board->Child(i)->AsDevice();
-    if (d && (d->IsGate() || d->IsMakro()) && fK.IndexOf(d) >= 0)
+    if (d && (d->IsGate() || d->IsMakro()) && listed.contains(d))
       fIni.WriteInteger(Section(d), "zord", i);
   }
   const std::string label = fCtx.Consts.LabelSuffix;
@@ -237,6 +239,13 @@ bool SaveToFile(TGUIDeviceLst& k, const std::string& fileName, bool undo) {
   const std::string target = undo               ? UndoFileName(k)
                              : fileName.empty() ? ClipboardFileName(k)
                                                 : fileName;
+  // A folder, device or pipe in the target's place is never written over nor read from.
+  if (const std::string kind = NonRegularKind(target); !kind.empty()) {
+    host.MessageBox(TMsgDlgType::Error,
+                    "\r\nnach " + target + " kann nicht geschrieben werden: " + target + " " + kind,
+                    mbOK);
+    return false;
+  }
   if (!clipboard && ctx.Settings.CreateBackupFiles && IsRegularFile(target)) {
     // The previous file becomes the backup by a copy: the target itself stays in place until
     // the new file has been written completely.
@@ -245,7 +254,8 @@ bool SaveToFile(TGUIDeviceLst& k, const std::string& fileName, bool undo) {
                                std::filesystem::copy_options::overwrite_existing, ec);
   }
   host.SetBusyCursor(true);
-  TIniFile ini(target);
+  // Everything is written anew: the old file is not read.
+  TIniFile ini(target, TIniOpen::Empty);
   ini.Clear();
   TWriter(k, ini, clipboard, undo).Write();
   const bool ok = ini.UpdateFile();

@@ -114,6 +114,35 @@ void Utf8ToCp1252InPlace(std::string& text) {
   text.resize(out);
 }
 
+bool FitsCp1252(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    char32_t cp;
+    const size_t length = DecodeOne(text, pos, cp);
+    if (length == 0 || ToCp1252(cp) == '?') return false;
+    pos += length;
+  }
+  return true;
+}
+
+std::string EncodeFileText(std::string text) {
+  if (IsAscii(text) || !IsValidUtf8(text)) {
+    Utf8ToCp1252InPlace(text);
+    return text;
+  }
+  if (FitsCp1252(text)) {
+    std::string cp1252(text);
+    Utf8ToCp1252InPlace(cp1252);
+    // CP1252 bytes that happen to form UTF-8 ("Ã¤" gives C3 A4) would read back as UTF-8.
+    if (!IsValidUtf8(cp1252)) return cp1252;
+  }
+  return text;
+}
+
 bool IsValidUtf8(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {

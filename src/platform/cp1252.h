@@ -18,6 +18,13 @@ std::string Utf8ToCp1252(std::string_view text);
 // The same in place, so a big file being saved is not held twice.
 void Utf8ToCp1252InPlace(std::string& text);
 
+// Every character of the UTF-8 text has a CP1252 byte (false for malformed UTF-8).
+bool FitsCp1252(std::string_view text);
+// The bytes a file of this UTF-8 text is written as: CP1252 when every character fits and the
+// bytes cannot be mistaken for UTF-8 on reading, else the UTF-8 text itself (which
+// DecodeFileText takes as it is), so nothing becomes '?' and the text reads back the same.
+std::string EncodeFileText(std::string text);
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 

@@ -14,9 +14,21 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // Replaces the file's content: the bytes go to a temporary file in the same folder, which is
 // flushed to disk and then renamed over the target, so readers see the old or the new file,
 // never a mix. An existing target keeps its permission bits (and, where allowed, its owner);
-// a symbolic link is followed and its target replaced. On failure the temporary file is
-// removed, the old file is untouched and the reason is in *error when given.
+// a symbolic link is followed and its target replaced. A target that exists and is no regular
+// file (a folder, device, pipe) is refused untouched. On failure the temporary file is
+// removed, the old file is untouched and the system's reason ("No space left on device") is
+// in *error when given. Temporary files that killed saves left in the folder are removed.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
+
+// Removes the temporary files of WriteFileAtomic in `folder` whose writing process no longer
+// exists; returns how many.
+int RemoveStaleTemporaries(const std::string& folder);
+
+// What a file of this st_mode is when it is not a regular file ("is a folder, not a file",
+// "is a named pipe (FIFO), not a file", "is a device, not a file"); "" for a regular file.
+std::string FileKindText(unsigned mode);
+// The same for the file at `path` (links followed); "" when it is regular or does not exist.
+std::string NonRegularKind(const std::string& path);
 
 // A regular file (or a link to one) exists at `path`.
 bool IsRegularFile(const std::string& path);

@@ -17,14 +17,15 @@ constexpr size_t kMaxValueChars = 2047;
 // A section's keys are scanned up to this many; beyond, a section gets a key index.
 constexpr uint32_t kScannedKeys = 32;
 
-// Calls visit(begin, size) for each line of the text, without its LF or CR LF.
+// Calls visit(begin, size) for each line of the text, without its end: CR LF, LF or a lone
+// CR (old Mac editors end lines so).
 template <class TVisit>
 void ForEachTextLine(std::string_view text, const TVisit& visit) {
   for (size_t pos = 0; pos < text.size();) {
-    size_t end = text.find('\n', pos);
+    size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
-    visit(pos, end - pos - (end > pos && text[end - 1] == '\r' ? 1 : 0));
-    pos = end + 1;
+    visit(pos, end - pos);
+    pos = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
   }
 }
 
@@ -86,7 +87,8 @@ bool ParseFloat(std::string text, double& result) {
 
 }  // namespace
 
-TIniFile::TIniFile(std::string fileName) : fFileName(std::move(fileName)) {
+TIniFile::TIniFile(std::string fileName, TIniOpen open) : fFileName(std::move(fileName)) {
+  if (open == TIniOpen::Empty) return;
   std::string bytes;
   if (ReadWholeFile(fFileName, bytes, nullptr)) {
     DecodeFileTextInPlace(bytes);
@@ -463,13 +465,10 @@ std::string TIniFile::Render() const {
 bool TIniFile::UpdateFile() {
   if (!fDirty) return true;
   bool written = false;
-  if (!fLoadFailed) {
-    std::string text = Render();
-    Utf8ToCp1252InPlace(text);
-    written = WriteFileAtomic(fFileName, text, nullptr);
-  }
+  std::string reason = "the file could not be read, so it is not overwritten";
+  if (!fLoadFailed) written = WriteFileAtomic(fFileName, EncodeFileText(Render()), &reason);
   if (!written) {
-    fLastError = "nach " + fFileName + " kann nicht geschrieben werden";
+    fLastError = "nach " + fFileName + " kann nicht geschrieben werden: " + reason;
     return false;
   }
   fDirty = false;

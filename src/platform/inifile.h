@@ -1,6 +1,7 @@
 // TIniFile: the INI files qel keeps its circuits, clipboard, undo, log, settings and language
 // texts in. The file is read once on construction; reads and writes work on an in-memory image
-// that UpdateFile (or the destructor) writes back in one piece, CP1252 with CR LF line ends.
+// that UpdateFile (or the destructor) writes back in one piece with CR LF line ends, in CP1252
+// unless some text has no CP1252 character, then all in UTF-8 (which the reader recognises).
 // Comments, blank lines and text before the first section are kept as they are.
 //
 // The image is small: the lines are TIniLines (the file text plus 8 bytes a line); a header
@@ -27,9 +28,13 @@
 
 namespace qel {
 
+// Read: the file's content is the image. Empty: the image starts empty and the file is not
+// read (a save that writes everything anew need not read, nor block on, what is there).
+enum class TIniOpen { Read, Empty };
+
 class TIniFile {
  public:
-  explicit TIniFile(std::string fileName);
+  explicit TIniFile(std::string fileName, TIniOpen open = TIniOpen::Read);
   ~TIniFile();  // writes pending changes back, best effort
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
@@ -70,7 +75,7 @@ class TIniFile {
 
   void Clear();
   // Writes the image back when it changed. False on failure, with LastError() set to
-  // "nach <file> kann nicht geschrieben werden".
+  // "nach <file> kann nicht geschrieben werden: <the system's reason>".
   bool UpdateFile();
   const std::string& LastError() const { return fLastError; }
   bool Dirty() const { return fDirty; }

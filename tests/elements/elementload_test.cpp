@@ -320,21 +320,21 @@ TEST_F(BadDataFile, DamagedFilesAreReadLineByLine) {
   EXPECT_TRUE(S.Host.Messages.empty());
 }
 
-TEST_F(BadDataFile, AFolderNamedAsDataFileIsReportedWithItsError) {
+TEST_F(BadDataFile, AFolderNamedAsDataFileIsReportedAsAFolder) {
   const std::string folder = S.Dir.File("words");
   std::filesystem::create_directories(folder);
   TSchieber* r = Register(8, 2, false, folder);
   EXPECT_TRUE(r->Words.empty());
   ASSERT_EQ(S.Host.Messages.size(), 1u);
   EXPECT_EQ(S.Host.Messages[0].Type, TMsgDlgType::Error);
-  EXPECT_EQ(S.Host.Messages[0].Text, "\r\nError #21 while opening " + folder);
+  EXPECT_EQ(S.Host.Messages[0].Text, "\r\nFile " + folder + " is a folder, not a file.");
   // "Ld" on a folder: the same message, and the register stays empty.
   r->Words = {1, 2};
   S.Host.FileAnswers.push_back(folder + "/");
   r->LoadClick();
   EXPECT_TRUE(r->Words.empty());
   ASSERT_EQ(S.Host.Messages.size(), 2u);
-  EXPECT_EQ(S.Host.Messages[1].Text, "\r\nError #21 while opening " + folder + "/");
+  EXPECT_EQ(S.Host.Messages[1].Text, "\r\nFile " + folder + "/ is a folder, not a file.");
 }
 
 }  // namespace

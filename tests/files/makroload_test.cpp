@@ -66,8 +66,11 @@ TEST(Makro, DeepNestingEndsWithAMessage) {
   s.Dir.Write("n" + std::to_string(depth) + ".qel", "[in]\nx0=\n");
   ASSERT_TRUE(s.Open(s.Dir.File("n0.qel")));
   ASSERT_FALSE(s.Host.Messages.empty());
-  EXPECT_EQ(s.Host.Messages.back().Text.rfind("\r\nFailure while creating Element.", 0), 0u);
+  EXPECT_EQ(s.Host.Messages.back().Text,
+            "\r\nElement nesting deeper than 200 levels: " + s.Dir.File("n200.qel"));
   EXPECT_TRUE(s.Ctx.FilesBeingLoaded.empty());
+  // What was read is not the whole file: it must not be saved over it unasked.
+  EXPECT_TRUE(s.Circuit().ReadOnly);
   EXPECT_EQ(Recalculate(s.Circuit()), 2);
 }
 

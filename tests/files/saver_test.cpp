@@ -120,7 +120,8 @@ TEST(Saver, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   k.Modified = true;
   EXPECT_FALSE(SaveToFile(k, file, false));
   ASSERT_EQ(s.Host.Messages.size(), 1u);
-  EXPECT_EQ(s.Host.Messages[0].Text, "\r\nnach " + file + " kann nicht geschrieben werden");
+  EXPECT_EQ(s.Host.Messages[0].Text,
+            "\r\nnach " + file + " kann nicht geschrieben werden: Not a directory");
   EXPECT_TRUE(k.Modified);
   EXPECT_EQ(s.Dir.Read("blocker"), "not a folder");
 }

@@ -287,7 +287,8 @@ TEST_F(TIniFileTest, FailedUpdateReportsTheFileAndLeavesNothingBehind) {
     TIniFile ini(path);
     ini.WriteString("a", "k", "v");
     EXPECT_FALSE(ini.UpdateFile());
-    EXPECT_EQ(ini.LastError(), "nach " + path + " kann nicht geschrieben werden");
+    // The system's reason comes with the file's name.
+    EXPECT_EQ(ini.LastError(), "nach " + path + " kann nicht geschrieben werden: Not a directory");
     EXPECT_TRUE(ini.Dirty());
   }  // the destructor's retry fails quietly
   EXPECT_EQ(std::distance(fs::directory_iterator(fDir), {}), 1);
@@ -297,7 +298,9 @@ TEST_F(TIniFileTest, FailedUpdateReportsTheFileAndLeavesNothingBehind) {
   TIniFile folder(fDir.string());
   folder.WriteString("a", "k", "v");
   EXPECT_FALSE(folder.UpdateFile());
-  EXPECT_EQ(folder.LastError(), "nach " + fDir.string() + " kann nicht geschrieben werden");
+  EXPECT_EQ(
+      folder.LastError().rfind("nach " + fDir.string() + " kann nicht geschrieben werden: ", 0),
+      0u);
 }
 
 TEST_F(TIniFileTest, DuplicateSectionsReadAsOneAndWritesLandInTheirGroups) {
