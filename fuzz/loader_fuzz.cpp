@@ -4,8 +4,13 @@
 // the input, so a macro element naming "m.qel" reads them again one level down (and one level
 // further the reader refuses the file that would contain itself).
 //
-// After every load the model's invariants must hold; a broken one traps, so libFuzzer keeps
-// the input. Crashes, leaks and undefined behaviour come from the sanitizers.
+// After every load the model's invariants must hold, and what was saved must read back with as
+// many elements; a broken one traps, so libFuzzer keeps the input. Crashes, leaks and
+// undefined behaviour come from the sanitizers.
+//
+// Settles give up after FuzzPassLimit passes instead of 20,000: an oscillating circuit would
+// otherwise cost every input that finds one a second or more, and the passes beyond the first
+// few hundred repeat what the first ones did.
 
 #include <unistd.h>
 
@@ -68,8 +73,13 @@ void WriteBytes(const std::string& file, const std::uint8_t* data, std::size_t s
 
 // A window without a screen, as the command-line tool has it. The fake clock of the scripted
 // host never moves, so with a real interval the settles never stop to let events run.
+constexpr int FuzzPassLimit = 200;
+
 struct TSession {
-  TSession() : Ctx(Host), Window(Ctx) { Ctx.EventIntervalMs = 15; }
+  TSession() : Ctx(Host), Window(Ctx) {
+    Ctx.EventIntervalMs = 15;
+    Ctx.SettlePassLimit = FuzzPassLimit;
+  }
   TGUIDeviceLst& Circuit() { return *Window.Circuit; }
 
   TScriptedHost Host;
@@ -97,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MustHold(k);
     // A circuit that oscillates ran into the pass limit already; another settle of it would
     // only cost time.
-    if (s.Ctx.LastSettlePasses < PassLimit) {
+    if (s.Ctx.LastSettlePasses < FuzzPassLimit) {
       Recalculate(k);
       MustHold(k);
     }
@@ -105,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       TSession again;
       LoadFromFile(again.Circuit(), MakeLoadInfo(saved, false, false, true, false));
       MustHold(again.Circuit());
+      // Nothing the writer writes may be skipped by the reader.
+      if (again.Circuit().Count() != k.Count()) __builtin_trap();
     }
 
     // A paste of the same bytes into what was read.

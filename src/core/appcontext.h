@@ -11,6 +11,7 @@
 
 #include "core/eventlog.h"
 #include "core/langconsts.h"
+#include "core/level.h"
 #include "core/msgs.h"
 #include "core/settings.h"
 #include "platform/host.h"
@@ -94,6 +95,9 @@ class TAppContext {
   void LetEventsRunNow();
   int EventIntervalMs = 15;
   int EventMask = 255;
+  // A settle gives up after this many passes. Only the fuzzer lowers it: an oscillating
+  // circuit would otherwise cost every input the full PassLimit.
+  int SettlePassLimit = PassLimit;
 
   // Switches the event log on, into `fileName`.
   void EnableLog(const std::string& fileName);

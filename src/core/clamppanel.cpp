@@ -71,7 +71,8 @@ void TClampPanel::WriteValue(std::int32_t value) {
 }
 
 void TClampPanel::SetClampTop(int top) {
-  ClampTop = std::max(top, MinClampTop);
+  // Far below any screen, yet small enough that the clamps' positions cannot overflow.
+  ClampTop = std::clamp(top, MinClampTop, 1000000);
   LayOut();
 }
 

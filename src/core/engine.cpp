@@ -225,7 +225,7 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
     }
     ++n;
     ctx.LetEventsRun();
-    if ((!changed && n > 1) || Stopped(ctx, k) || n >= PassLimit) break;
+    if ((!changed && n > 1) || Stopped(ctx, k) || n >= ctx.SettlePassLimit) break;
   }
   ctx.LastSettlePasses = n;
   if (ctx.LogEnabled) {

@@ -1,6 +1,7 @@
 #include "editor/canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/appcontext.h"
@@ -70,20 +71,23 @@ void TGUIDeviceLst::UpdateScrollRange() {
   if (fJustClearing) {
     HorzRange = VertRange = 0;
   } else {
-    int right = 0, bottom = 0;
+    // In 64 bits, and the result capped, so that no position (however far out) and no sum
+    // of the layout below overflows.
+    std::int64_t right = 0, bottom = 0;
     for (const TCustomDevice* d : Items()) {
-      right = std::max(right, d->Left + d->Width);
-      bottom = std::max(bottom, d->Top + d->Height);
+      right = std::max<std::int64_t>(right, std::int64_t{d->Left} + d->Width);
+      bottom = std::max<std::int64_t>(bottom, std::int64_t{d->Top} + d->Height);
     }
     for (const TClampPanel* p : {InputPanel, OutputPanel})
       for (int i = 0; i < p->ClampCount(); ++i) {
         const TClamp* c = p->Clamp(i);
-        bottom = std::max(bottom, c->Top + c->Height + 1);
+        bottom = std::max<std::int64_t>(bottom, std::int64_t{c->Top} + c->Height + 1);
       }
-    HorzRange = right;
-    if (InputPanel->Visible) HorzRange += InputPanel->Width + LeftSplitter->Width;
-    if (OutputPanel->Visible) HorzRange += OutputPanel->Width + RightSplitter->Width;
-    VertRange = bottom;
+    if (InputPanel->Visible) right += std::int64_t{InputPanel->Width} + LeftSplitter->Width;
+    if (OutputPanel->Visible) right += std::int64_t{OutputPanel->Width} + RightSplitter->Width;
+    constexpr std::int64_t MaxRange = 1 << 30;
+    HorzRange = static_cast<int>(std::min(right, MaxRange));
+    VertRange = static_cast<int>(std::min(bottom, MaxRange));
   }
   LayOutView(*this);
 }

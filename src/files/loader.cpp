@@ -290,7 +290,8 @@ void TLoader::RenewBadIds() {
   // One pass instead of NextId per element, which scans the whole list each time: the ids in
   // use, then the free ones above both them and "idlst", wrapping to the lowest free ones.
   std::vector<bool> used(static_cast<std::size_t>(TDeviceLst::MaxElementIds), false);
-  std::int64_t next = fK.LastId >= 0 ? std::int64_t{fK.LastId} + 1 : 0;
+  // As NextId: "idlst" 0 stands for none given.
+  std::int64_t next = fK.LastId > 0 ? std::int64_t{fK.LastId} + 1 : 0;
   for (const TCustomDevice* d : fK.Items())
     if (d->Id >= 0 && d->Id < TDeviceLst::MaxElementIds) {
       used[static_cast<std::size_t>(d->Id)] = true;

@@ -140,6 +140,8 @@ std::string EncodeFileText(std::string text) {
     // CP1252 bytes that happen to form UTF-8 ("Ã¤" gives C3 A4) would read back as UTF-8.
     if (!IsValidUtf8(cp1252)) return cp1252;
   }
+  // A text that starts with a byte order mark keeps it: the reader drops the first one.
+  if (text.starts_with("\xEF\xBB\xBF")) text.insert(0, "\xEF\xBB\xBF");
   return text;
 }
 

@@ -2,10 +2,13 @@
 // trip of every sample through resave.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,12 +33,15 @@ std::string Quote(const std::string& s) {
 
 // Runs qel-cli with `args` (already quoted where needed) and `input` on standard input;
 // `env` holds further variable assignments for its environment.
-TRun Cli(const std::string& args, const std::string& input = "", const std::string& env = "") {
+// `cwd`, when given, is the folder it runs in.
+TRun Cli(const std::string& args, const std::string& input = "", const std::string& env = "",
+         const std::string& cwd = "") {
   static TTempDir scratch;
   const std::string in = scratch.Write("stdin", input, false);
   const std::string out = scratch.File("stdout");
   const std::string err = scratch.File("stderr");
-  const std::string cmd = "QEL_HOME=" + Quote(scratch.Path) + " " + env + " " + Quote(QEL_CLI) +
+  const std::string cmd = (cwd.empty() ? std::string() : "cd " + Quote(cwd) + " && ") +
+                          "QEL_HOME=" + Quote(scratch.Path) + " " + env + " " + Quote(QEL_CLI) +
                           " " + args + " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
   const int status = std::system(cmd.c_str());
   TRun r;
@@ -47,6 +53,9 @@ TRun Cli(const std::string& args, const std::string& input = "", const std::stri
 
 std::string Sample(const std::string& name) { return Quote(std::string(QEL_SAMPLES) + "/" + name); }
 std::string Data(const std::string& name) { return std::string(QEL_TEST_DATA) + "/cli/" + name; }
+std::string Hostile(const std::string& name) {
+  return std::string(QEL_TEST_DATA) + "/hostile/" + name;
+}
 
 TEST(Cli, EvalPrintsOneLinePerState) {
   TRun r = Cli("eval " + Sample("halfadder.qel") + " 0 1 2 3 00000003");
@@ -389,6 +398,202 @@ TEST(Cli, PortLibraryIsBoundOnlyWhenNamed) {
     EXPECT_EQ(r.Err.rfind("port I/O unavailable: ", 0), 0u) << lib << r.Err;
     EXPECT_EQ(Outputs(r.Out), (std::vector<std::string>{"0", "0", "0"})) << lib;
   }
+}
+
+}  // namespace
+}  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// Files and targets that broke qel before, each run through qel-cli in a scratch folder that
+// holds a copy of tests/data/hostile: the exit code, a piece of standard error, and the file
+// that must come out of it byte for byte as it went in.
+struct THostileCase {
+  std::string Name;
+  // Prepares the scratch folder and returns the arguments of qel-cli.
+  std::function<std::string(const TTempDir&)> Setup;
+  int Code;
+  std::string Message;
+  std::string Untouched;  // a file of the scratch folder, "" for none
+};
+
+std::string Resave(const TTempDir& dir, const std::string& in, const std::string& out) {
+  return "resave " + Quote(dir.File(in)) + " " + Quote(dir.File(out));
+}
+
+// A chain n0.qel -> n1.qel -> ... of `depth` macro files, the last one a gate.
+void NestedFiles(const TTempDir& dir, int depth) {
+  for (int i = 0; i < depth; ++i)
+    dir.Write("n" + std::to_string(i) + ".qel",
+              "[dev0]\ntype=5\nfile=n" + std::to_string(i + 1) + ".qel\nid=0\n[in]\nx0=\n");
+  dir.Write("n" + std::to_string(depth) + ".qel", "[dev0]\ntype=0\nid=0\nx0=-1\n[in]\nx0=\n");
+}
+
+const std::vector<THostileCase>& HostileCases() {
+  static const std::vector<THostileCase> cases = {
+      // Loads that stop are never saved, not even under another name.
+      {"macro that contains itself",
+       [](const TTempDir& d) { return Resave(d, "selfmacro.qel", "selfmacro.qel"); }, 5,
+       "Element cannot contain itself: selfmacro.qel", "selfmacro.qel"},
+      {"macro without a file name",
+       [](const TTempDir& d) { return Resave(d, "emptymacroname.qel", "emptymacroname.qel"); }, 5,
+       "Failure while creating Element.", "emptymacroname.qel"},
+      {"nesting deeper than 200 levels",
+       [](const TTempDir& d) {
+         NestedFiles(d, 205);
+         return Resave(d, "n0.qel", "n0.qel");
+       },
+       5, "Element nesting deeper than 200 levels: ", "n0.qel"},
+      {"stopped load into another file",
+       [](const TTempDir& d) { return Resave(d, "selfmacro.qel", "other.qel"); }, 5,
+       "nothing written", ""},
+      // Input that is no circuit.
+      {"binary input", [](const TTempDir& d) { return "eval " + Quote(d.File("binary.qel")); }, 2,
+       "is not a circuit file.", "binary.qel"},
+      {"text without a section",
+       [](const TTempDir& d) { return "eval " + Quote(d.File("nosection.qel")); }, 2,
+       "is not a circuit file.", "nosection.qel"},
+      {"folder as input", [](const TTempDir& d) { return "eval " + Quote(d.File("parts")); }, 2,
+       "is a folder, not a circuit file.", ""},
+      {"pipe as input",
+       [](const TTempDir& d) {
+         ::mkfifo(d.File("pipe.qel").c_str(), 0600);
+         return "eval " + Quote(d.File("pipe.qel"));
+       },
+       2, "is not a circuit file.", ""},
+      {"more than 1,000,000 elements",
+       [](const TTempDir& d) {
+         std::string text;
+         for (int i = 0; i <= 1000000; ++i) text += "[dev" + std::to_string(i) + "]\n";
+         d.Write("million.qel", text, false);
+         return Resave(d, "million.qel", "million.qel");
+       },
+       2, "holds more than 1000000 elements and is not loaded.", "million.qel"},
+      // Targets that are no regular file are refused untouched, without blocking.
+      {"pipe as target",
+       [](const TTempDir& d) {
+         ::mkfifo(d.File("out.qel").c_str(), 0600);
+         return Resave(d, "cronly.qel", "out.qel");
+       },
+       2, "out.qel kann nicht geschrieben werden: ", ""},
+      {"folder as target", [](const TTempDir& d) { return Resave(d, "cronly.qel", "parts"); }, 2,
+       "parts is a folder, not a file", "parts/half.qel"},
+      // Macro and data files that are something else are named for what they are.
+      {"device as macro file",
+       [](const TTempDir& d) { return "eval " + Quote(d.File("devicemacro.qel")); }, 0,
+       "File /dev/zero is a device, not a file.", "devicemacro.qel"},
+      // Files that load: odd line ends, far-out coordinates.
+      {"CR-only line ends", [](const TTempDir& d) { return "eval " + Quote(d.File("cronly.qel")); },
+       0, "", "cronly.qel"},
+      {"coordinates near 2^31",
+       [](const TTempDir& d) { return Resave(d, "hugecoordinates.qel", "huge-out.qel"); }, 0, "",
+       "hugecoordinates.qel"},
+  };
+  return cases;
+}
+
+TEST(Cli, HostileFilesAndTargets) {
+  for (const THostileCase& c : HostileCases()) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    std::filesystem::copy(std::string(QEL_TEST_DATA) + "/hostile", dir.Path,
+                          std::filesystem::copy_options::recursive);
+    const std::string args = c.Setup(dir);
+    const std::string before = c.Untouched.empty() ? "" : dir.Read(c.Untouched);
+    const auto filesBefore = std::distance(std::filesystem::directory_iterator(dir.Path), {});
+    TRun r = Cli(args);
+    EXPECT_EQ(r.Code, c.Code) << r.Err;
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    if (!c.Untouched.empty()) {
+      EXPECT_EQ(dir.Read(c.Untouched), before);
+    }
+    // A refusal creates nothing (no output, no temporary file).
+    if (c.Code != 0) {
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path), {}), filesBefore);
+    }
+  }
+}
+
+// Elements that share an id, or whose id the reader could not take back (2147483647, negative),
+// get new ids; connections naming an id keep going to its first holder; the resaved file
+// behaves as the original and holds every element.
+TEST(Cli, DuplicateAndOutOfRangeIdsSurviveResave) {
+  TTempDir dir;
+  const std::string words = " 0 1 2 3";
+  for (const std::string name : {"duplicateids.qel", "outofrangeids.qel"}) {
+    SCOPED_TRACE(name);
+    TRun first = Cli("resave " + Quote(Hostile(name)) + " " + Quote(dir.File(name)));
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    const std::string saved = dir.Read(name);
+    EXPECT_EQ(saved.find("dev2147483647"), std::string::npos);
+    EXPECT_EQ(saved.find("[dev-"), std::string::npos);
+    TRun a = Cli("eval " + Quote(Hostile(name)) + words);
+    TRun b = Cli("eval " + Quote(dir.File(name)) + words);
+    EXPECT_EQ(a.Out, b.Out);
+    TRun again = Cli("resave " + Quote(dir.File(name)) + " " + Quote(dir.File("again.qel")));
+    ASSERT_EQ(again.Code, 0);
+    EXPECT_EQ(dir.Read("again.qel"), saved);
+  }
+  // Three elements in, three sections out; the second holder of id 0 got id 3.
+  const std::string dup = dir.Read("duplicateids.qel");
+  EXPECT_NE(dup.find("[dev0]"), std::string::npos);
+  EXPECT_NE(dup.find("[dev2]"), std::string::npos);
+  EXPECT_NE(dup.find("[dev3]\r\ntype=3\r\nid=3\r\n"), std::string::npos);
+  // y0 = xor, y1 = nor of (xor, xor): the third gate reads the first holder of id 0.
+  EXPECT_EQ(Outputs(Cli("eval " + Quote(dir.File("duplicateids.qel")) + " 0 1 3").Out),
+            (std::vector<std::string>{"2", "2", "1", "2"}));
+}
+
+// Text outside CP1252 makes the whole file UTF-8 instead of turning into "?".
+TEST(Cli, TextOutsideCp1252IsWrittenAsUtf8) {
+  TTempDir dir;
+  ASSERT_EQ(Cli("resave " + Quote(Hostile("utf8labels.qel")) + " " + Quote(dir.File("u.qel"))).Code,
+            0);
+  const std::string saved = dir.Read("u.qel");
+  EXPECT_NE(saved.find("x0Label=\xE6\x97\xA5\xE6\x9C\xAC\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("y0Label=\xC3\xA4\xE2\x82\xAC\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("description=\xCE\xA9 "), std::string::npos);
+  EXPECT_EQ(saved.find('?'), std::string::npos);
+  ASSERT_EQ(Cli("resave " + Quote(dir.File("u.qel")) + " " + Quote(dir.File("v.qel"))).Code, 0);
+  EXPECT_EQ(dir.Read("v.qel"), saved);
+  // Text that fits stays CP1252: the "ä" of a sample becomes one byte.
+  dir.Write("latin.qel", "[general]\ndescription=\xC3\xA4\n");
+  ASSERT_EQ(Cli("resave " + Quote(dir.File("latin.qel")) + " " + Quote(dir.File("l.qel"))).Code, 0);
+  EXPECT_NE(dir.Read("l.qel").find("description=\xE4\r\n"), std::string::npos);
+}
+
+// A macro path with a folder part starts from the folder of the circuit that names it,
+// wherever qel-cli runs; a decoy at the same path below the current folder is not read.
+TEST(Cli, RelativeMacroPathsStartFromTheNamingCircuit) {
+  TTempDir decoy;
+  std::filesystem::create_directories(decoy.File("parts"));
+  std::filesystem::copy_file(std::string(QEL_SAMPLES) + "/srlatch.qel",
+                             decoy.File("parts/half.qel"),
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string words = " 0 1 2 3";
+  TRun fromData = Cli("eval " + Quote(Hostile("relativemacro.qel")) + words, "", "", QEL_TEST_DATA);
+  TRun fromDecoy = Cli("eval " + Quote(Hostile("relativemacro.qel")) + words, "", "", decoy.Path);
+  TRun half = Cli("eval " + Sample("halfadder.qel") + words);
+  EXPECT_EQ(fromData.Code, 0) << fromData.Err;
+  EXPECT_TRUE(fromData.Err.empty()) << fromData.Err;
+  EXPECT_EQ(Outputs(fromData.Out), Outputs(half.Out));
+  EXPECT_EQ(fromDecoy.Out, fromData.Out);
+}
+
+// A save removes the temporary files that killed saves left in the target's folder, and only
+// those: not one of a running process, nor a file that merely looks alike.
+TEST(Cli, ResaveRemovesTemporariesOfDeadSaves) {
+  TTempDir dir;
+  // Process ids above the kernel's limit (4194304 at most) belong to no process.
+  const std::string dead = ".out.qel.qelsave-99999999-0";
+  const std::string live = ".out.qel.qelsave-" + std::to_string(::getpid()) + "-3";
+  const std::string alike = "out.qel.qelsave-99999999-0";
+  for (const std::string& name : {dead, live, alike}) dir.Write(name, "partial");
+  ASSERT_EQ(Cli("resave " + Sample("halfadder.qel") + " " + Quote(dir.File("out.qel"))).Code, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.File(dead)));
+  EXPECT_TRUE(std::filesystem::exists(dir.File(live)));
+  EXPECT_TRUE(std::filesystem::exists(dir.File(alike)));
 }
 
 }  // namespace
