@@ -10,6 +10,8 @@
 // freshly read random circuit the first of them is most of the time (each pass of the settle
 // scans the whole list). Building the fresh window and freeing the previous one are not timed.
 // BM_Save10k times writing the loaded circuit (temporary file, flush, rename).
+// BM_SaveLarge/N times saving a circuit of N (100,000 and 300,000) gates built in code, with its
+// time per element, which stays the same when saving is linear.
 // BM_StatusTableAdder8 times the whole table of samples/adder8.qel: 65,536 rows, each settled
 // twice (once per direction of the brute-force run).
 #include <benchmark/benchmark.h>
@@ -70,17 +72,15 @@ TScratch& Scratch() {
   return scratch;
 }
 
-// Builds the generated circuit in a window and saves it; returns the file name.
-std::string MakeBigFile() {
-  const std::string file = Scratch().File("big10k.qel");
-  TBenchSession s;
+// Builds the generated circuit of `count` gates in the session's window.
+void BuildCircuit(TBenchSession& s, int count) {
   TGUIDeviceLst& k = s.Circuit();
   for (int i = 0; i < ClampCount; ++i) s.Window.Inputs->AddClamp(true);
   for (int i = 0; i < ClampCount; ++i) s.Window.Inputs->AddClamp(false);
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> kindOf(dkNor, dkXor);
   std::vector<TNOR*> gates;
-  gates.reserve(ElementCount);
+  gates.reserve(static_cast<std::size_t>(count));
   // Any earlier gate, or one time in ten an input clamp: the circuit is acyclic and shallow,
   // so it always comes to rest. Its first settle still takes many thousand passes, since a
   // pass evaluates one group of gates whose inputs changed and thousands changed.
@@ -90,8 +90,9 @@ std::string MakeBigFile() {
       return k.InputPanel->Clamp(std::uniform_int_distribution<int>(0, ClampCount - 1)(rng));
     return gates[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, n - 1)(rng))]->Out;
   };
-  for (int i = 0; i < ElementCount; ++i) {
-    auto* g = new TNOR(k.Board, s.Ctx, k.NextId(), static_cast<std::uint8_t>(kindOf(rng)), &k);
+  for (int i = 0; i < count; ++i) {
+    // The ids NextId would give, without its scan of the list per element.
+    auto* g = new TNOR(k.Board, s.Ctx, i, static_cast<std::uint8_t>(kindOf(rng)), &k);
     g->Visible = true;
     g->Left = 97 + (i % GridColumns) * GridStep;
     g->Top = 41 + (i / GridColumns) * GridStep;
@@ -101,8 +102,16 @@ std::string MakeBigFile() {
     gates.push_back(g);
   }
   for (int i = 0; i < ClampCount; ++i)
-    k.OutputPanel->Clamp(i)->Source = gates[static_cast<std::size_t>(ElementCount - 1 - i)]->Out;
-  if (!SaveToFile(k, file, false)) return std::string();
+    k.OutputPanel->Clamp(i)->Source = gates[static_cast<std::size_t>(count - 1 - i)]->Out;
+  k.LastId = count - 1;
+}
+
+// Builds the generated circuit in a window and saves it; returns the file name.
+std::string MakeBigFile() {
+  const std::string file = Scratch().File("big10k.qel");
+  TBenchSession s;
+  BuildCircuit(s, ElementCount);
+  if (!SaveToFile(s.Circuit(), file, false)) return std::string();
   return file;
 }
 
@@ -182,6 +191,26 @@ void BM_Save10k(benchmark::State& state) {
                           state.iterations());
 }
 BENCHMARK(BM_Save10k)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Saving big circuits built in code: the time per element must not grow with their number.
+void BM_SaveLarge(benchmark::State& state) {
+  Scratch();  // QEL_HOME before the window exists
+  TBenchSession s;
+  BuildCircuit(s, static_cast<int>(state.range(0)));
+  const std::string target = Scratch().File("savelarge.qel");
+  for (auto _ : state) {
+    if (!SaveToFile(s.Circuit(), target, false)) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+  state.counters["elements"] = s.Circuit().Count();
+  state.counters["time_per_element"] = benchmark::Counter(
+      static_cast<double>(s.Circuit().Count()) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+  std::filesystem::remove(target);
+}
+BENCHMARK(BM_SaveLarge)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_StatusTableAdder8(benchmark::State& state) {
   Scratch();  // QEL_HOME before the window exists

@@ -36,6 +36,9 @@ TEST(DataFile, ReaderTakesHexadecimalLinesOnly) {
       {"A\n\nzz\n1F", {10, 31}},                     // LF lines, no final line end
       {"ff\n0000000001\n", {255, 1}},                // lower case, leading zeros
       {"-1\n 1F\n0x10\n$10\n123456789\n1 2\n", {}},  // signs, blanks, prefixes, nine digits
+      {"7 \r\n7\t\n 7\n\t7\n8\n", {8}},              // a blank after the word counts too
+      {"A\r\r1F\rzz\r2", {10, 31, 2}},               // lone CR line ends
+      {"A\r\n\r1F\n\r\n2\r", {10, 31, 2}},           // all three mixed
       {"\xEF\xBB\xBF"
        "7\r\n",
        {7}},  // a byte order mark is no part of a line

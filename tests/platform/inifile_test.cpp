@@ -86,21 +86,49 @@ TEST_F(TIniFileTest, CommentsAndStrayLinesAreKeptButAreNoKeys) {
 }
 
 TEST_F(TIniFileTest, RewriteKeepsPlaceAndNewKeysFollowTheSectionsLastEntry) {
-  const std::string path = Put("[a]\nx=1\ny=2\n\n[b]\nz=3\n");  // LF lines in, CR LF out
-  {
-    TIniFile ini(path);
-    ini.WriteInteger("A", "X", 7);
-    ini.WriteString("a", "new", "n");
-    ini.WriteString("a", "newer", "m");
-    ini.WriteBool("b", "flag", true);
-    ini.WriteString("c", "k", "v");
-    EXPECT_EQ(ini.ReadInteger("a", "x", 0), 7);
-    EXPECT_EQ(ini.ReadSection("a"), (TStrings{"x", "y", "new", "newer"}));
-    ASSERT_TRUE(ini.UpdateFile());
-    EXPECT_FALSE(ini.Dirty());
+  // LF or lone CR lines in, CR LF out.
+  for (const char* text : {"[a]\nx=1\ny=2\n\n[b]\nz=3\n", "[a]\rx=1\ry=2\r\r[b]\rz=3"}) {
+    const std::string path = Put(text);
+    {
+      TIniFile ini(path);
+      ini.WriteInteger("A", "X", 7);
+      ini.WriteString("a", "new", "n");
+      ini.WriteString("a", "newer", "m");
+      ini.WriteBool("b", "flag", true);
+      ini.WriteString("c", "k", "v");
+      EXPECT_EQ(ini.ReadInteger("a", "x", 0), 7);
+      EXPECT_EQ(ini.ReadSection("a"), (TStrings{"x", "y", "new", "newer"}));
+      ASSERT_TRUE(ini.UpdateFile());
+      EXPECT_FALSE(ini.Dirty());
+    }
+    EXPECT_EQ(
+        Get(path),
+        "[a]\r\nx=7\r\ny=2\r\nnew=n\r\nnewer=m\r\n\r\n[b]\r\nz=3\r\nflag=1\r\n[c]\r\nk=v\r\n");
   }
-  EXPECT_EQ(Get(path),
-            "[a]\r\nx=7\r\ny=2\r\nnew=n\r\nnewer=m\r\n\r\n[b]\r\nz=3\r\nflag=1\r\n[c]\r\nk=v\r\n");
+}
+
+// CP1252 while every text fits; the whole file in UTF-8 once one does not, or when the CP1252
+// bytes would read back as UTF-8. Either way the text reads back as written.
+TEST_F(TIniFileTest, TextThatCp1252CannotHoldMakesTheFileUtf8) {
+  const struct {
+    const char* Value;
+    const char* Bytes;
+  } cases[] = {
+      {"\xC3\xA4\xE2\x82\xAC", "\xE4\x80"},                      // ä€
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},  // 日本
+      {"\xC3\x83\xC2\xA4", "\xC3\x83\xC2\xA4"},                  // Ã¤ (C3 A4)
+  };
+  for (const auto& c : cases) {
+    const std::string path = PathOf("u.ini");
+    fs::remove(path);
+    {
+      TIniFile ini(path);
+      ini.WriteString(c.Value, "k", c.Value);
+    }
+    EXPECT_EQ(Get(path), "[" + std::string(c.Bytes) + "]\r\nk=" + c.Bytes + "\r\n") << c.Value;
+    TIniFile back(path);
+    EXPECT_EQ(back.ReadString(c.Value, "k", ""), c.Value);
+  }
 }
 
 TEST_F(TIniFileTest, EnclosingQuotesAreRemovedOnce) {
