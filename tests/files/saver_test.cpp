@@ -112,6 +112,41 @@ TEST(Saver, ReadOnlyCircuitAsksAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(s.Dir.File("LOCKED.qel")));
 }
 
+// A load that stopped early holds part of its file: Save asks for another file, as for a
+// read-only file, and the file keeps all it had. Saving under another name is allowed.
+TEST(Saver, AStoppedLoadIsNotSavedOverItsFile) {
+  const std::string gate = "[dev0]\ntype=3\nid=0\nx0=-1\nx1=-1\n";
+  const struct {
+    const char* Name;
+    std::string Text;
+  } cases[] = {
+      {"empty macro name", gate + "[dev1]\ntype=5\nfile=\nid=1\n[in]\nx0=\n"},
+      {"contains itself", gate + "[dev1]\ntype=5\nfile=v.qel\nid=1\n[in]\nx0=\n"},
+      {"two levels round", gate + "[dev1]\ntype=5\nfile=w.qel\nid=1\n[in]\nx0=\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSession s;
+    s.Dir.Write("w.qel", "[dev0]\ntype=5\nfile=v.qel\nid=0\n");
+    const std::string file = s.Dir.Write("v.qel", c.Text);
+    const std::string before = s.Dir.Read("v.qel");
+    ASSERT_EQ(LoadCircuit(s.Circuit(), MakeLoadInfo(file, false, false, true, false)),
+              TLoadResult::Stopped);
+    EXPECT_EQ(s.Circuit().Count(), 1);  // the gate read before the stop stays
+    EXPECT_TRUE(s.Circuit().ReadOnly);
+    s.Circuit().Modified = true;
+    s.Host.Messages.clear();
+    s.Host.BoxAnswers.push_back(TModalResult::No);
+    EXPECT_TRUE(SaveToFile(s.Circuit(), file, false));
+    ASSERT_EQ(s.Host.Messages.size(), 1u);
+    EXPECT_EQ(s.Host.Messages[0].Text,
+              "\r\nFile has been opened readonly. Save into another File?");
+    EXPECT_EQ(s.Dir.Read("v.qel"), before);
+    EXPECT_TRUE(SaveToFile(s.Circuit(), s.Dir.File("part.qel"), false));
+    EXPECT_FALSE(s.Circuit().ReadOnly);
+  }
+}
+
 TEST(Saver, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   TSession s;
   TGUIDeviceLst& k = s.Circuit();
