@@ -19,6 +19,7 @@
 #include "core/engine.h"
 #include "core/nor.h"
 #include "editor/circuitwindow.h"
+#include "editor/configuration.h"
 #include "files/loader.h"
 #include "files/saver.h"
 #include "platform/fileio.h"
@@ -89,6 +90,14 @@ void ApplyEnvironment(TAppContext& ctx) {
   ctx.Random.seed(static_cast<std::uint32_t>(StrToIntDef(seed ? seed : "", 1)));
   // For benchmarks and comparisons: the pass-by-pass reference engine, same results.
   ctx.UseReferenceEngine = std::getenv("QEL_REFERENCE_ENGINE") != nullptr;
+  // The desktop program's qel.ini (found the same way) names the folders macro elements and
+  // data files are looked for in and whether saving keeps a backup, so a circuit that opens
+  // in the window runs here too.
+  const TConfigPlaces places = DefaultConfigPlaces(ctx.Consts);
+  TConfiguration cfg = DefaultConfiguration(places);
+  ReadConfiguration(places.ConfigFile, ctx.Consts, cfg);
+  DefaultEmptyFolders(cfg, places);
+  ApplyToSettings(cfg, ctx.Settings);
 }
 
 struct TSession {

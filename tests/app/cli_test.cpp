@@ -258,6 +258,39 @@ std::vector<std::string> Outputs(const std::string& out) {
   return ys;
 }
 
+// qel-cli reads the desktop program's qel.ini: a macro element's file is found in the
+// configured project folder, and resave keeps the old file as FILE.bak unless backups are off.
+TEST(Cli, ReadsTheFoldersAndBackupsOfTheConfiguration) {
+  TTempDir home, circuits, project, empty;
+  std::filesystem::copy_file(std::string(QEL_SAMPLES) + "/adder4.qel", circuits.File("adder4.qel"));
+  std::filesystem::copy_file(std::string(QEL_SAMPLES) + "/fulladder.qel",
+                             project.File("fulladder.qel"));
+  const std::string env = "QEL_HOME=" + Quote(home.Path);
+  auto configure = [&](const std::string& projectPath, const std::string& backups) {
+    home.Write("qel.ini", "[cfg]\nProjectpath=" + projectPath + "\nLibrarypath=" + empty.Path +
+                              "\nProjectlibrarypath=" + empty.Path + "\n" + backups);
+  };
+  const std::string adder = Quote(circuits.File("adder4.qel"));
+  configure(project.Path, "");
+  TRun found = Cli("eval " + adder + " 1F A5 FF", "", env);
+  ASSERT_EQ(found.Code, 0) << found.Err;
+  EXPECT_EQ(found.Out, Cli("eval " + Sample("adder4.qel") + " 1F A5 FF").Out);
+  configure(empty.Path, "");
+  TRun missing = Cli("eval " + adder + " 1F A5 FF", "", env);
+  EXPECT_NE(missing.Code == 0 ? missing.Out : std::string(), found.Out);
+
+  configure(project.Path, "");
+  const std::string target = circuits.File("copy.qel");
+  circuits.Write("copy.qel", "old contents\n");
+  TRun saved = Cli("resave " + adder + " " + Quote(target), "", env);
+  ASSERT_EQ(saved.Code, 0) << saved.Err;
+  EXPECT_EQ(circuits.Read("copy.qel.bak"), "old contents\r\n");
+  std::filesystem::remove(target + ".bak");
+  configure(project.Path, "crbuf=0\n");
+  ASSERT_EQ(Cli("resave " + adder + " " + Quote(target), "", env).Code, 0);
+  EXPECT_FALSE(std::filesystem::exists(target + ".bak"));
+}
+
 // x0 low and high `cycles` times: a rising clock edge on every odd word.
 std::string ClockWords(int cycles) {
   std::string words;
