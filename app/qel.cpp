@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     const bool written = qel::SaveWindowPicture(form, QString::fromLocal8Bit(screenshot));
     if (!written) std::fprintf(stderr, "qel: cannot write %s\n", screenshot);
     form.Window.Circuit->Modified = false;  // nothing was edited: no question on closing
+    form.close();                           // closing writes the configuration, as in every run
     return written ? 0 : 1;
   }
   return QApplication::exec();

@@ -30,6 +30,12 @@ void TQtCircuitWindow::FileLoaded(const std::string& fileName) {
   Circuit->DrawConnections();
 }
 
+bool TQtCircuitWindow::ApplicationActive() const {
+  // Known to be inactive only once the platform said so: a window that was never told (a
+  // platform without activation) takes its clicks.
+  return !fForm.fApplicationInactive;
+}
+
 void TFormQEL::BindFileCommands() {
   TFileCommands& files = *Window.Files;
   auto on = [this](const char* name, std::function<void()> f) {
@@ -82,6 +88,7 @@ void TFormQEL::BindFileCommands() {
   };
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    fApplicationInactive = s != Qt::ApplicationActive;
     if (s == Qt::ApplicationActive) ApplicationActivated();
   });
 }
@@ -152,10 +159,7 @@ void TFormQEL::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!fFirstShow || event->spontaneous()) return;
   fFirstShow = false;
-  // The command line is read once, when the window first appears, and at once (not as a
-  // deferred job), so that a picture taken right after shows the circuit.
-  if (!StartArguments.empty()) ApplyCommandLine(*Window.Files, StartArguments);
-  RefreshState();
+  FirstShowing();
 }
 
 }  // namespace qel

@@ -116,8 +116,9 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
     if (!Window.ClockActive()) fClockWatch->stop();
   });
   qApp->installEventFilter(this);
-  resize(900, 640);
-  ApplyBackground(0);
+  CreateOptions();
+  CreatePredefinedShortcuts();
+  ApplyBackground(static_cast<int>(TBackgroundScheme::Gray));
   Window.Circuit->Clear();
   RefreshState();
 }
@@ -427,6 +428,11 @@ void TFormQEL::RefreshState() {
   RefreshFileCommands();
   UpdateClockPictures();
   UpdateCaption();
+  // The start hint stays until the first element appears.
+  if (k.StartHintActive && k.Count() > 0) {
+    k.StartHintActive = false;
+    k.StartHint.clear();
+  }
   if (Window.ClockActive() && !fClockWatch->isActive()) fClockWatch->start();
   // The canvas logic lays itself out after each change (and calls this in the middle of
   // some): only the picture and the scroll bars follow here.
@@ -448,6 +454,7 @@ void TFormQEL::closeEvent(QCloseEvent* event) {
   if (Ctx.Loading) return retry();
   switch (Window.Files->CloseQuery()) {
     case TCloseAnswer::Close:
+      WriteConfiguration(false);
       event->accept();
       break;
     case TCloseAnswer::Keep:

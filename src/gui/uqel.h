@@ -16,6 +16,7 @@
 #include "core/appcontext.h"
 #include "editor/circuitwindow.h"
 #include "editor/commands.h"
+#include "editor/configuration.h"
 #include "gui/qthost.h"
 #include "statustable/truthtablewindow.h"
 
@@ -31,6 +32,7 @@ class TCanvasWidget;
 class TControl;
 class TCustomDevice;
 class TFormQEL;
+class TFormOptions;
 
 // The circuit window with the hooks the core calls, answered by the main window: scrolling
 // to an edge, giving up the current element, command states after clamp, selection and
@@ -48,6 +50,8 @@ class TQtCircuitWindow : public TCircuitWindow {
   void Popup(TPopupKind kind, TCustomDevice* subject) override;
   void FocusMainWindow() override;
   void FileLoaded(const std::string& fileName) override;
+  // Elements take no clicks while another program is active.
+  bool ApplicationActive() const override;
 
  private:
   TFormQEL& fForm;
@@ -96,6 +100,18 @@ class TFormQEL : public QMainWindow {
   bool PortIO = false;
   int HelpUses = 0;
 
+  // The configuration (uqelstart.cpp). Places says where qel.ini, the marker of a fresh
+  // installation and the samples are; tests point it elsewhere before the first showing.
+  TConfigPlaces Places;
+  // As last read or written; GatherConfiguration brings it up to the window's state.
+  TConfiguration Config;
+  TConfiguration GatherConfiguration();
+  // Writes qel.ini (only the always-written keys unless `full` or "Store Configuration:").
+  bool WriteConfiguration(bool full);
+  TFormOptions* Options() const { return fOptions; }
+  // The first start of a fresh installation welcomed the user.
+  bool Welcomed = false;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -136,6 +152,15 @@ class TFormQEL : public QMainWindow {
   void UpdateClockPictures();
   void ForgetCurrentElement();
   void ApplyStatusFieldWidths();
+  // Start-up and the configuration (uqelstart.cpp).
+  void CreateOptions();
+  void FirstShowing();
+  void ReadConfigurationAtStart();
+  void ApplyViewSettings();
+  void FirstStartSetUp();
+  void ShowOptions();
+  void ApplySeparators();
+  void CreatePredefinedShortcuts();
 
   TCanvasWidget* fCanvas = nullptr;
   QToolBar* fToolBar1 = nullptr;
@@ -151,6 +176,9 @@ class TFormQEL : public QMainWindow {
   bool fToolBarCaptions = true;
   QTimer* fClockWatch = nullptr;
   bool fFirstShow = true;
+  TFormOptions* fOptions = nullptr;
+  // Another program became active (cleared when this one is active again).
+  bool fApplicationInactive = false;
   // The file commands' caption changed inside RefreshState (no second refresh needed), or a
   // refresh is posted already.
   bool fCaptionFromRefresh = false;

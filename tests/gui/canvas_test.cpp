@@ -86,8 +86,8 @@ QImage Picture(TFormQEL& form) {
 // A window with one input clamp x0 and a nor gate at (81, 41) with nothing connected, shown
 // unmodified.
 TNOR* LoneGateWindow(TFormQEL& form) {
+  form.show();  // the first showing sizes the window as qel.ini says
   form.resize(800, 600);
-  form.show();
   TGUIDeviceLst& k = *form.Window.Circuit;
   form.Action("ActionCreateINClamp")->trigger();
   form.Action("ActionCreateOUTClamp")->trigger();
@@ -116,8 +116,8 @@ class CanvasTest : public QObject {
 
   void ClickingX0ShowsTheNewWordInStatusFieldZero() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.LoadStartFile(Sample("halfadder.qel").toStdString()));
     TGUIDeviceLst& k = *form.Window.Circuit;
@@ -139,6 +139,7 @@ class CanvasTest : public QObject {
   void DraggingFromX0OntoAGateInputConnectsThem() {
     TFormQEL form;
     TNOR* g = LoneGateWindow(form);
+    form.Commands.Execute("ActionBKGWhite");  // the program starts gray
     TGUIDeviceLst& k = *form.Window.Circuit;
     TClamp* x0 = k.InputPanel->Clamp(0);
     QVERIFY(!form.windowTitle().endsWith("*"));
@@ -306,8 +307,8 @@ class CanvasTest : public QObject {
 
   void TheRightButtonParksAndRestoresAConnection() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     QVERIFY(form.LoadStartFile(Sample("halfadder.qel").toStdString()));
     TGUIDeviceLst& k = *form.Window.Circuit;
     TNOR* g = nullptr;
@@ -397,8 +398,8 @@ class CanvasTest : public QObject {
 
   void EveryKindOfTheInsertMenuIsInserted() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     TGUIDeviceLst& k = *form.Window.Circuit;
     // Without port I/O the parallel-port entries are not offered (and cannot be triggered).
     QMenu* menu = form.PrepareContextMenu("popInsert", nullptr);
@@ -465,8 +466,8 @@ class CanvasTest : public QObject {
 
   void ASourceThatBecomesCurrentTakesTheKeyboardInItsHexEntry() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Action("ActionCreateDevice")->trigger();  // a nor gate
     QMenu* menu = form.PrepareContextMenu("popInsert", nullptr);
@@ -485,8 +486,8 @@ class CanvasTest : public QObject {
 
   void DoubleClickingAMacroElementOpensItsFileInAWindowOfItsOwn() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     QVERIFY(form.LoadStartFile(Sample("adder4.qel").toStdString()));
     TGUIDeviceLst& k = *form.Window.Circuit;
     TCustomDevice* m = k.Item(0);

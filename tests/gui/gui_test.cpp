@@ -144,9 +144,9 @@ class GuiTest : public QObject {
     QCOMPARE(form.Action("ActionOpen")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(form.Action("ActionToggleClockByKey")->shortcut(), QKeySequence("F4"));
     QCOMPARE(form.Action("ActionDeleteDevice")->shortcut(), QKeySequence("Ctrl+Delete"));
-    // Commands of windows still to come are there and disabled; Open works.
+    // Commands of windows still to come are there and disabled; Open and Options work.
     QVERIFY(!form.Action("ActionPrint")->isEnabled());
-    QVERIFY(!form.Action("ActionShowOptions")->isEnabled());
+    QVERIFY(form.Action("ActionShowOptions")->isEnabled());
     QVERIFY(form.Action("ActionOpen")->isEnabled());
   }
 
@@ -173,8 +173,8 @@ class GuiTest : public QObject {
 
   void TypingIntoASourceEntryDrivesItsOutputs() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     TGeber* source = AddSpecial(form, dkSource, 100, 60);
     Recalculate(*form.Window.Circuit);
     form.Canvas()->LayOutArea();
@@ -221,8 +221,8 @@ class GuiTest : public QObject {
 
   void EveryElementKindIsDrawn() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(1000, 700);
-    form.show();
     struct {
       std::uint8_t Kind;
       int Left, Top;
@@ -285,8 +285,8 @@ class GuiTest : public QObject {
 
   void ArrowKeysScrollExceptInsideAnEntryUnlessCtrlIsHeld() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(500, 400);
-    form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TGeber* source = AddSpecial(form, dkSource, 40, 40);
     // A far element makes the area scrollable.
@@ -451,8 +451,8 @@ class GuiTest : public QObject {
 
   void ARubberBandFollowsAConnectionDraggedFromAClamp() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     TNOR* gate = InverterWindow(form);
     TGUIDeviceLst& k = *form.Window.Circuit;
     form.Canvas()->LayOutArea();
@@ -481,8 +481,8 @@ class GuiTest : public QObject {
 
   void AddingClampsScrollsToTheirPanel() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(600, 400);
-    form.show();
     AddSpecial(form, dkMeter, 3000, 40);
     form.Canvas()->LayOutArea();
     form.Action("ActionCreateOUTClamp")->trigger();
