@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -87,7 +88,12 @@ TNOR* InverterWindow(TFormQEL& form) {
 class GuiTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir fHome;
+
  private slots:
+  // qel.ini goes here, not beside the test program.
+  void initTestCase() { qputenv("QEL_HOME", fHome.path().toUtf8()); }
+
   void OpeningASampleShowsItsWordsAndName() {
     TFormQEL form;
     form.show();
@@ -503,6 +509,7 @@ class GuiTest : public QObject {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QEL_SCREENSHOT", out);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QEL_HOME", dir.path());
     qel.setProcessEnvironment(env);
     qel.start(QEL_BINARY, {Sample("adder4")});
     QVERIFY(qel.waitForFinished(60000));
@@ -511,6 +518,9 @@ class GuiTest : public QObject {
     QVERIFY(!image.isNull());
     QVERIFY(image.width() >= 600 && image.height() >= 400);
     QVERIFY(HasDrawing(image, image.rect()));
+    // Closing wrote the configuration, as every run does: the file shown is the recent one.
+    QSettings ini(dir.filePath("qel.ini"), QSettings::IniFormat);
+    QVERIFY(ini.value("files/f0").toString().endsWith("adder4.qel"));
   }
 };
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -18,6 +19,10 @@
 #include <functional>
 
 #include "core/clamppanel.h"
+#include "core/makro.h"
+#include "core/nor.h"
+#include "editor/selection.h"
+#include "gui/canvaswidget.h"
 #include "gui/uoptions.h"
 #include "gui/uqel.h"
 #include "platform/inifile.h"
@@ -252,6 +257,54 @@ class OptionsTest : public QObject {
     QTest::keyClick(&form, Qt::Key_4, Qt::ControlModifier);
     QCOMPARE(form.Window.Inputs->PredefinedInputs[4], 5);
     QCOMPARE(in.ReadValue(), 5);
+    form.Window.Circuit->Modified = false;
+    form.close();
+  }
+
+  void MacroMenusClampPopupAndInactiveClicks() {
+    const TConfigPlaces places = NewPlaces(false);
+    TFormQEL form;
+    Start(form, places);
+    form.resize(900, 700);
+    QVERIFY(form.LoadStartFile((std::string(QEL_SAMPLES) + "/adder4.qel")));
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    std::vector<TMAKRO*> makros;
+    for (TCustomDevice* d : k.Items())
+      if (d->IsMakro() && d->AsMakro()->IsPlainMakro()) makros.push_back(d->AsMakro());
+    QVERIFY(makros.size() >= 2);
+    // "Wide Clamplabels" on the current element takes the selected ones along.
+    SelectDevice(k, makros[0]);
+    makros[1]->SetSelected(true);
+    form.RefreshState();
+    form.Commands.Execute("ActionToggleWideMakroLabels");
+    QVERIFY(makros[0]->WideLabels);
+    QVERIFY(makros[1]->WideLabels);
+    // The macro menu offers Open and Show qel-File for an element with a file name.
+    QMenu* menu = form.PrepareContextMenu("popMakro", makros[0]);
+    for (QAction* a : menu->actions())
+      if (a->objectName() == "popMakroOpen") QVERIFY(a->isEnabled());
+    QVERIFY(form.Commands.Enabled("ActionShowMakroSource"));
+    // The clamp popup's predefined entries are plain "#n", the main menu's show the words.
+    QMenu* popup = form.ContextMenuOf("popInClamps")->findChild<QMenu*>("Predefinedinputs2");
+    QVERIFY(popup);
+    QMenu* apply = popup->findChild<QMenu*>("Set1");
+    emit apply->aboutToShow();
+    QCOMPARE(apply->actions().at(2 + 3)->text(), QString("#3"));
+    QMenu* mainApply = form.MainMenuOf("Element1")->findChild<QMenu*>("Set1");
+    emit mainApply->aboutToShow();
+    QVERIFY(mainApply->actions().at(2 + 3)->text().startsWith("#3 ("));
+    // While another program is active a click on an element does nothing.
+    TCustomDevice* other = makros[1];
+    QWidget* view = form.Canvas()->viewport();
+    // Between its two clamp panels.
+    const QPoint at(k.Board->Left + other->Left + other->Width / 2,
+                    k.Board->Top + other->Top + other->Height / 2);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QVERIFY(k.Current != other);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QCOMPARE(k.Current, other);
     form.Window.Circuit->Modified = false;
     form.close();
   }
