@@ -454,7 +454,6 @@ void TFormQEL::closeEvent(QCloseEvent* event) {
   if (Ctx.Loading) return retry();
   switch (Window.Files->CloseQuery()) {
     case TCloseAnswer::Close:
-      WriteConfiguration(false);
       event->accept();
       break;
     case TCloseAnswer::Keep:

@@ -86,6 +86,8 @@ void TFormQEL::CreateOptions() {
     Window.StopClock();
     ShowOptions();
   });
+  // Once the close query agreed (also when the window then waits for a settle to unwind).
+  Window.Files->BeforeClose = [this] { WriteConfiguration(false); };
   Commands.SetHandler("ActionSaveINI", [this] {
     Window.StopClock();
     WriteConfiguration(true);
@@ -260,10 +262,9 @@ void TFormQEL::FirstStartSetUp() {
   if (!FileStamp(Places.MarkerFile, marker)) return;
   if (FileStamp(Places.ConfigFile, config) && config != marker) return;
 
-  if (fToolBar1->height() > 50 && fToolBarCaptions) {
-    SetToolBarCaptions(false);
-    Config.ToolBarCaptions = false;
-  }
+  // The tool bar is both rows.
+  if (fToolBar1->height() + fToolBar2->height() > 50 && fToolBarCaptions)
+    Commands.Execute("ActionToggleToolBarCaptions");
   const std::string product = Ctx.Consts.Product;
   Host.MessageBox(TMsgDlgType::Information,
                   "Welcome to " + product + " [V.2.1.3.1]\r\n\r\nCorvane\r\n\r\n" +
