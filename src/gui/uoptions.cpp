@@ -38,8 +38,8 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent) {
           "Select local, projectrelated Librarypath:"};
   setObjectName("FormOptions");
   // Fixed size: a title and a close button, nothing to maximise.
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(" " + QGuiApplication::applicationName() + " - Options");
   auto* grid = new QGridLayout(this);
   int row = 0;

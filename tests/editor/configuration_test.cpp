@@ -171,6 +171,20 @@ TEST(Configuration, AReadOnlyFileIsReadAndAFailedWriteLeavesItAlone) {
   EXPECT_EQ(cfg.Width, before.Width);
 }
 
+// A file nobody can write, whoever runs the test: the kernel's own version text.
+TEST(Configuration, AnUnwritableSystemFileReadsAsDefaultsAndStaysAsItWas) {
+  const std::string file = "/proc/version";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  TTempDir dir;
+  const TConfigPlaces places = Places(dir);
+  const std::string before = TTempDir::ReadPath(file);
+  TConfiguration cfg = DefaultConfiguration(places);
+  ReadConfiguration(file, TLangConsts(), cfg);
+  ExpectDefaults(cfg, places);
+  EXPECT_FALSE(WriteConfiguration(file, TLangConsts(), cfg, true));
+  EXPECT_EQ(TTempDir::ReadPath(file), before);
+}
+
 TEST(Configuration, FullWriteReadsBackAndQuotesTheEditor) {
   TTempDir dir;
   const TConfigPlaces places = Places(dir);
