@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/paths.h"
 #include "platform/portlib.h"
 #include "platform/scriptedhost.h"
+#include "printcommand.h"
 #include "statustable/statustable.h"
 
 namespace {
@@ -43,6 +45,8 @@ int Usage() {
       "       qel-cli table FILE              print the status table of FILE\n"
       "       qel-cli resave IN OUT           load IN and save it as OUT\n"
       "       qel-cli demo                    settle a half adder built in code\n"
+      "       qel-cli print FILE OUT [--words W...] [--scale S]\n"
+      "                                       draw the printed page as OUT (.pdf, .svg, .png)\n"
       "WORD is 1 to 8 hexadecimal digits; '-' reads further words from standard input.\n"
       "eval prints one line per state: x=<X> y=<Y> passes=<N> changed=<P> timeout=<T>\n",
       stderr);
@@ -306,6 +310,13 @@ int Run(int argc, char** argv) {
   if (command == "table") return Table(argc, argv);
   if (command == "resave") return Resave(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
+  if (command == "print") {
+    std::unique_ptr<TSession> s;
+    return PrintCommand(argc, argv, [&s](const std::string& file) -> TGUIDeviceLst* {
+      s = std::make_unique<TSession>();
+      return s->Load(file) ? &s->Circuit() : nullptr;
+    });
+  }
   return Usage();
 }
 

@@ -286,6 +286,7 @@ void PaintPage(TPainter& painter, const TGUIDeviceLst& shown, const TPageDevice&
 
   const TPageFit fit = FitPage(shown);
   const TPanels panels = PlacePanels(shown);
+  style.PixelPen = device.UnitScale * fit.F / device.PenScale;
   TScalingPainter circuit(painter, device.UnitScale * fit.F, fit.OffX, fit.OffY,
                           device.FontScale * fit.F, device.PenScale);
   PaintConnections(circuit, shown, panels);

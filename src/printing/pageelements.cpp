@@ -13,7 +13,6 @@
 #include "elements/geber.h"
 #include "elements/schieber.h"
 #include "elements/sevensegments.h"
-#include "platform/nameindex.h"
 #include "platform/painter.h"
 #include "platform/stdctrls.h"
 #include "printing/scalingpainter.h"
@@ -130,9 +129,20 @@ void Grid(TPainter& p, const TPageStyle& style, const TSchieber& s, int x, int y
       p.TextOut(cx + (Cell - p.TextWidth(mark)) / 2, cy + 1, mark);
     }
   }
+  // The info lines without the blanks that move them past the inputs on the screen: on paper
+  // they start right of the input clamps, whatever the width of a blank.
   p.SetFont(Font(style, style.FontSize));
-  for (const TControl* line : {s.StatusLine, s.FileLine})
-    if (line) ControlText(p, line, s, x, y, std::string(TrimBlanks(line->Caption)));
+  const TClampPanel& in = s.InputPanel();
+  for (const TControl* line : {s.StatusLine, s.FileLine}) {
+    if (!line || !line->Visible) continue;
+    const std::string& text = line->Caption;
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const std::string trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    int lx, ly;
+    PlaceIn(line, &s, lx, ly);
+    p.TextOut(x + std::max(lx, in.Left + in.Width) + 3, y + ly + 1, trimmed);
+  }
 }
 
 void Special(TPainter& p, const TPageStyle& style, const TGeber& g, int x, int y) {
@@ -149,7 +159,8 @@ void Special(TPainter& p, const TPageStyle& style, const TGeber& g, int x, int y
         if (r) ControlText(p, r, g, x, y, r->Caption);
       break;
     case dkSevenSegments: {
-      TScalingPainter shifted(p, 1, x, y, 1, 1);
+      // The figure is made of strokes a pixel apart: on a finer device they widen with it.
+      TScalingPainter shifted(p, 1, x, y, 1, style.PixelPen);
       static_cast<const TSevenSegments&>(g).PaintSegments(shifted, true);
       break;
     }
@@ -187,9 +198,10 @@ void PaintPageElement(TPainter& p, const TPageStyle& style, const TCustomDevice&
     return;
   }
   Box(p, style, x, y, m->Width, m->Height);
-  if (m->IsGeber()) Special(p, style, static_cast<const TGeber&>(*m), x, y);
   MakroClamps(p, style, *m, x, y);
   Caption(p, style, *m, x, y);
+  // The element's own picture last, so no clamp box covers its edge.
+  if (m->IsGeber()) Special(p, style, static_cast<const TGeber&>(*m), x, y);
 }
 
 }  // namespace qel

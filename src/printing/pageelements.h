@@ -13,6 +13,8 @@ struct TPageStyle {
   int FontSize = 7;  // points: 7 in the preview, 5 on paper
   int Outline = 2;   // pen of element outlines: 2 pixels in the preview, 4 on paper
   const char* FontName = "Arial";
+  // Pen width that covers one circuit pixel on the device.
+  double PixelPen = 1;
 };
 
 // A thin box with the clamp's name, bold when the clamp is HIGH.
