@@ -34,6 +34,7 @@
 #include "files/makroload.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
+#include "gui/prvw.h"
 #include "gui/uqel.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -45,9 +46,9 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionShowFileInfo",      "ActionPrint",     "ActionShowOptions", "ActionSaveINI",
-    "ActionCloseAll",          "ActionExitAll",   "ActionMiniAll",     "ActionRestAll",
-    "ActionEditMainLabelText", "ActionShowProps",
+    "ActionShowFileInfo", "ActionShowOptions",       "ActionSaveINI",
+    "ActionCloseAll",     "ActionExitAll",           "ActionMiniAll",
+    "ActionRestAll",      "ActionEditMainLabelText", "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -93,6 +94,7 @@ void TFormQEL::BindCommands() {
   };
   on("ActionExit", [this] { close(); });
   on("ActionMarkAll", [&k] { SelectAll(k); });
+  on("ActionPrint", [this] { PrintCommand(*this); });
   on("ActionLoadMakro", [&k] { LoadElementCommand(k); });
   on("ActionLoadLastMakro", [&k] { LoadLastCommand(k); });
   on("ActionToggleSnapGrid", [this, &k] {
