@@ -32,9 +32,9 @@ constexpr TColor LowLine = 0x808080;
 constexpr int FitHeight = 919;
 constexpr int ScaledHeight = 888;
 
-// The circuit's coordinates: the board's, with the input clamps left of its origin and the
-// output clamps right of the rightmost element, each panel as far from the elements as on the
-// screen.
+// The circuit's coordinates: the board's, with the input clamps left of its origin as on the
+// screen, and the output clamps as far right of the rightmost element as the leftmost element
+// stands right of the input clamps (on the screen that distance depends on the window's width).
 struct TPanels {
   int InX = 0;   // left edge of the input panel
   int OutX = 0;  // left edge of the output panel
@@ -48,9 +48,14 @@ TPanels PlacePanels(const TGUIDeviceLst& shown) {
   p.In = in.Visible && in.ClampCount() > 0;
   p.Out = out.Visible && out.ClampCount() > 0;
   p.InX = -(in.Width + shown.LeftSplitter->Width);
-  int right = 0;
-  for (const TCustomDevice* d : shown.Items()) right = std::max(right, d->Left + d->Width);
-  p.OutX = right + shown.RightSplitter->Width;
+  int right = 0, left = 0;
+  bool any = false;
+  for (const TCustomDevice* d : shown.Items()) {
+    right = any ? std::max(right, d->Left + d->Width) : d->Left + d->Width;
+    left = any ? std::min(left, d->Left) : d->Left;
+    any = true;
+  }
+  p.OutX = right + std::max(shown.RightSplitter->Width, left + shown.LeftSplitter->Width);
   return p;
 }
 

@@ -96,6 +96,18 @@ void CompactSingle(TPainter& p, const TPageStyle& style, const TSingle& s, int x
   p.TextOut(x + (s.Width - p.TextWidth(number)) / 2, y - 4, number);
 }
 
+// A box with the clamp bar across its lower half and the number above it; the bar is too
+// small for a name.
+void FullSingle(TPainter& p, const TPageStyle& style, const TSingle& s, int x, int y) {
+  Box(p, style, x, y, s.Width, s.Height);
+  p.SetPen(clBlack, 1, TPenMode::Copy);
+  p.SetBrush(clWhite, TBrushStyle::Solid);
+  p.Rectangle({x, y + s.Height / 2, x + s.Width, y + s.Height / 2 + 7});
+  p.SetFont(Font(style, style.FontSize));
+  const std::string& number = s.CaptionLabel->Caption;
+  p.TextOut(x + (s.Width - p.TextWidth(number)) / 2, y + 1 - p.TextHeight(number), number);
+}
+
 // The shift register's and the RAM's words as they show in the grid: waveforms in styles 0
 // and 1, "1" and "0" in style 6, and a mark per bit in the picture styles; the 1s bold.
 void Grid(TPainter& p, const TPageStyle& style, const TSchieber& s, int x, int y) {
@@ -154,9 +166,11 @@ void Special(TPainter& p, const TPageStyle& style, const TGeber& g, int x, int y
       break;
     case dkMeter:
     case dkRandom:
-      p.SetFont(Font(style, style.FontSize));
-      for (const TControl* r : {g.ReadOut1, g.ReadOut2})
-        if (r) ControlText(p, r, g, x, y, r->Caption);
+      for (const TControl* r : {g.ReadOut1, g.ReadOut2}) {
+        if (!r) continue;
+        p.SetFont(Font(style, style.FontSize, r->FontBold()));
+        ControlText(p, r, g, x, y, r->Caption);
+      }
       break;
     case dkSevenSegments: {
       // The figure is made of strokes a pixel apart: on a finer device they widen with it.
@@ -193,8 +207,12 @@ void PaintPageElement(TPainter& p, const TPageStyle& style, const TCustomDevice&
   }
   const TMAKRO* m = d.AsMakro();
   if (!m) return;
-  if (m->IsSingle() && static_cast<const TSingle*>(m)->Compact) {
-    CompactSingle(p, style, static_cast<const TSingle&>(*m), x, y);
+  if (m->IsSingle()) {
+    const auto& s = static_cast<const TSingle&>(*m);
+    if (s.Compact)
+      CompactSingle(p, style, s, x, y);
+    else
+      FullSingle(p, style, s, x, y);
     return;
   }
   Box(p, style, x, y, m->Width, m->Height);

@@ -13,6 +13,7 @@
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
+#include "core/single.h"
 #include "platform/recordingpainter.h"
 #include "session.h"
 
@@ -229,6 +230,37 @@ TEST(Page, EmptyCircuitHasNothingToPrint) {
   EXPECT_TRUE(NothingToPrint(s.Circuit()));
   s.Circuit().OutputPanel->AddClamp(true);
   EXPECT_FALSE(NothingToPrint(s.Circuit()));
+}
+
+}  // namespace
+}  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+TEST(Page, CompactSingleClampIsANumberOverALineWithoutEndMarks) {
+  TSession s;
+  TGUIDeviceLst& k = s.Circuit();
+  TNOR* g = s.Gate(dkNor, 0, 0);
+  auto* single = new TSingle(k.Board, s.Ctx, k.NextId(), &k);
+  single->Visible = true;
+  single->Left = 200;
+  single->Top = 20;
+  k.Add(single);
+  single->Compact = true;
+  single->LayOutClampPanels();
+  single->InClamp()->Source = g->Out;
+  s.Ctx.StructureChanged();
+  Recalculate(k);
+  const TPageFit fit = FitPage(k);
+  const int x = 200 + static_cast<int>(fit.OffX), y = 20 + static_cast<int>(fit.OffY);
+  const auto calls = Preview(k);
+  EXPECT_TRUE(Has(calls, "Line " + std::to_string(x) + "," + std::to_string(y + 8) + "," +
+                             std::to_string(x + single->Width + 2) + "," + std::to_string(y + 8)));
+  EXPECT_TRUE(Has(calls, "Text " + std::to_string(x + (single->Width - 6) / 2) + "," +
+                             std::to_string(y - 4) + " 1"));
+  // The line into the compact clamp ends in a dot, not in marks.
+  EXPECT_EQ(CountPrefix(calls, "Pixel "), 1);
 }
 
 }  // namespace
