@@ -4,6 +4,7 @@
 
 #include "gui/instances.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,11 @@ QByteArray Ask(const QString& socket, const QByteArray& request, int ms = 3000) 
     reply += s.readAll();
   }
   return reply + s.readAll();
+}
+
+QString Contents(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 QStringList Lines(const QByteArray& reply) {
@@ -131,6 +137,23 @@ class TInstancesTest : public QObject {
     t.start();
     QVERIFY(Lines(Ask(s, "qel/1 title\n")).value(0).startsWith("qel/1 ok "));
     QVERIFY(t.elapsed() < 1000);
+  }
+
+  // A window that does not answer (stopped) is left out of the list, not waited for.
+  void AWindowThatDoesNotAnswerIsLeftOut() {
+    const QString asker = SocketOf(1);
+    const auto pid = static_cast<pid_t>(fProcs[0]->processId());
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    // Stopped for sure before the question is asked.
+    QTRY_VERIFY(Contents(QString("/proc/%1/stat").arg(pid)).section(' ', 2, 2) == "T");
+    QElapsedTimer t;
+    t.start();
+    const QStringList lines = Lines(Ask(asker, "qel/1 list\n"));
+    const qint64 took = t.elapsed();
+    ::kill(pid, SIGCONT);
+    QCOMPARE(lines.value(0), QString("qel/1 ok 2"));
+    QVERIFY(!lines.join('\n').contains(fFiles[0]));
+    QVERIFY2(took < 2000, qPrintable(QString::number(took)));
   }
 
   // Files in the folder that are not sockets of this user are neither listed nor contacted.
