@@ -22,13 +22,10 @@ picture() {  # NAME [FILE]
 }
 picture empty
 picture halfadder halfadder.qel
-picture fulladder fulladder.qel
 picture adder4 adder4.qel
 picture counter4 counter4.qel
 picture shiftreg shiftreg.qel
 picture meter meter.qel
-picture ram ram.qel
-picture singleclamps singleclamps.qel
 picture fulladder2 fulladder2.qel
 
 # The status table window needs a real window: under Xvfb with a window manager, when they are
