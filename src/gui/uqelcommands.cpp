@@ -46,9 +46,8 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionShowFileInfo", "ActionShowOptions",       "ActionSaveINI",
-    "ActionCloseAll",     "ActionExitAll",           "ActionMiniAll",
-    "ActionRestAll",      "ActionEditMainLabelText", "ActionShowProps",
+    "ActionShowFileInfo",      "ActionShowOptions", "ActionSaveINI",
+    "ActionEditMainLabelText", "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -290,6 +289,8 @@ void TFormQEL::MenuOpening(const std::string& menu) {
     Commands.SetChecked("ActionToggleToolBar", fToolBar1->isVisible());
     Commands.SetChecked("ActionToggleToolBarCaptions", fToolBarCaptions);
     Commands.SetChecked("ActionToggleStatusBar", statusBar()->isVisible());
+  } else if (menu == "Windows1") {
+    RefreshWindowList();
   }
 }
 

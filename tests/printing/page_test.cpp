@@ -13,9 +13,8 @@
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
-#include "core/single.h"
+#include "editor/canvas_support.h"
 #include "platform/recordingpainter.h"
-#include "session.h"
 
 namespace qel::test {
 namespace {
@@ -232,21 +231,11 @@ TEST(Page, EmptyCircuitHasNothingToPrint) {
   EXPECT_FALSE(NothingToPrint(s.Circuit()));
 }
 
-}  // namespace
-}  // namespace qel::test
-
-namespace qel::test {
-namespace {
-
 TEST(Page, CompactSingleClampIsANumberOverALineWithoutEndMarks) {
-  TSession s;
+  TCanvasSession s;
   TGUIDeviceLst& k = s.Circuit();
   TNOR* g = s.Gate(dkNor, 0, 0);
-  auto* single = new TSingle(k.Board, s.Ctx, k.NextId(), &k);
-  single->Visible = true;
-  single->Left = 200;
-  single->Top = 20;
-  k.Add(single);
+  TSingle* single = s.Single(200, 20);
   single->Compact = true;
   single->LayOutClampPanels();
   single->InClamp()->Source = g->Out;
