@@ -203,6 +203,12 @@ bool TFrmPreView::Print() {
   fHost.SetStatusField(0, "");
   fHost.SetBusyCursor(false);
   fPrinting = false;
+  // A page that did not reach its target is not kept quiet.
+  if (!ok)
+    fHost.MessageBox(TMsgDlgType::Error,
+                     "Printing failed: " + (toPdf ? pdfName.toStdString() + " could not be written"
+                                                  : fTarget->currentText().toStdString()),
+                     mbOK);
   return ok;
 }
 

@@ -137,6 +137,21 @@ class PrintTest : public QObject {
       QCOMPARE(form.Host.StatusField(0), std::string());
     }
   }
+
+  void APdfThatCannotBeWrittenIsReportedAsAFailure() {
+    QTemporaryDir dir;
+    TFormQEL form;
+    form.Host.EchoErrorsOnly = true;
+    QVERIFY(form.LoadStartFile(Sample("halfadder.qel").toStdString()));
+    TFrmPreView p(form.Host);
+    p.Prepare(*form.Window.Circuit);
+    const QString pdf = dir.filePath("missing/page.pdf");
+    p.AskPdfFileName = [&](QWidget*) { return pdf; };
+    p.TargetList()->setCurrentIndex(p.TargetList()->findText("PDF file"));
+    QVERIFY(!p.Print());
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(form.Host.StatusField(0), std::string());
+  }
 };
 
 QTEST_MAIN(PrintTest)
