@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cliinfo.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -43,6 +44,7 @@ int Usage() {
       "       qel-cli table FILE              print the status table of FILE\n"
       "       qel-cli resave IN OUT           load IN and save it as OUT\n"
       "       qel-cli demo                    settle a half adder built in code\n"
+      "       qel-cli info FILE               print the file information of FILE\n"
       "WORD is 1 to 8 hexadecimal digits; '-' reads further words from standard input.\n"
       "eval prints one line per state: x=<X> y=<Y> passes=<N> changed=<P> timeout=<T>\n",
       stderr);
@@ -305,6 +307,7 @@ int Run(int argc, char** argv) {
   if (command == "eval") return Eval(argc, argv);
   if (command == "table") return Table(argc, argv);
   if (command == "resave") return Resave(argc, argv);
+  if (command == "info") return InfoCommand(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
   return Usage();
 }
