@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qel {
@@ -111,9 +112,10 @@ class THeaderEdit {
   // Each press toggles the button: down gives the login name, up the empty text.
   void ToggleRelease(const std::string& login);
   // Stores both fields in the circuit; true when it is to be marked modified (it was, or a
-  // field differs). Line breaks in the description become blanks, and characters a qel-File
-  // cannot hold become "?" (`replaced` tells whether any did).
-  bool Store(TDeviceLst& k, bool wasModified, bool& replaced) const;
+  // field differs). Line breaks in the description become blanks, characters a qel-File
+  // cannot hold become "?", and a description longer than a file value holds is cut
+  // (`changed` tells whether any of that happened).
+  bool Store(TDeviceLst& k, bool wasModified, bool& changed) const;
 
   std::string Description;
   std::string Release;
@@ -124,5 +126,13 @@ class THeaderEdit {
 // Text for a field of a qel-File: characters its code page cannot hold become "?". `replaced`
 // is set when any did (and left alone otherwise).
 std::string FileSafeText(const std::string& text, bool& replaced);
+
+// A value of a qel-File is read back with at most this many characters: longer header texts
+// are cut to it when they are stored, so what is saved is what the next load reads.
+constexpr std::size_t MaxFieldChars = 2047;
+// Characters (not bytes) of UTF-8 text.
+std::size_t CharCount(std::string_view text);
+// Cuts `text` after `chars` characters; true when it was longer.
+bool CutToChars(std::string& text, std::size_t chars);
 
 }  // namespace qel

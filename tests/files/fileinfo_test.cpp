@@ -292,6 +292,15 @@ TEST(HeaderEdit, DescriptionIsMadeFitForTheFile) {
   EXPECT_TRUE(replaced);
   // "|" and tabs are kept (only the background text splits at "|"); ä and € are CP1252.
   EXPECT_EQ(w.Circuit->Description, "a|b  c\td \xC3\xA4 \xE2\x82\xAC ? ?");
+  // A load reads 2047 characters of a value: a longer description is cut when it is stored.
+  std::string longText;
+  for (int i = 0; i < 50000; ++i) longText += "\xC3\xA4";
+  e.EditDescription(longText);
+  replaced = false;
+  e.Store(*w.Circuit, false, replaced);
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(w.Circuit->Description.size(), 2u * MaxFieldChars);
+  EXPECT_EQ(CharCount(w.Circuit->Description), MaxFieldChars);
 }
 
 // A file nested a thousand levels deep: the walk keeps its own stack.
