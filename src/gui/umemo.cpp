@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextOption>
 #include <QVBoxLayout>
 
@@ -54,10 +55,19 @@ TFormMemo::TFormMemo(TFormQEL& form) : QDialog(&form), fForm(form) {
   fClose->setAutoDefault(false);
   connect(fClose, &QPushButton::clicked, this, &QDialog::reject);
 
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+      if (fOk->isEnabled()) accept();
+    });
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(fMemo, 1);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel("Position:", this));
+  // Alt+P reaches the positions and Ctrl+Enter is "Ok": Tab and Enter belong to the memo.
+  auto* label = new QLabel("&Position:", this);
+  label->setBuddy(fPosition);
+  row->addWidget(label);
   row->addWidget(fPosition);
   row->addStretch(1);
   row->addWidget(fOk);
