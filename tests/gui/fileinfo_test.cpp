@@ -76,6 +76,17 @@ QString CopyOf(const QTemporaryDir& dir, const char* name) {
   return target;
 }
 
+// A gate of `kind` at (left, top) on the window's circuit, unwired.
+TNOR* AddGate(TFormQEL& form, std::uint8_t kind, int left = 0, int top = 0) {
+  TGUIDeviceLst& k = *form.Window.Circuit;
+  auto* g = new TNOR(k.Board, form.Ctx, k.NextId(), kind, &k);
+  g->Left = left;
+  g->Top = top;
+  g->Visible = true;
+  k.Add(g);
+  return g;
+}
+
 std::vector<std::string> Texts(const TRecordingPainter& p) {
   std::vector<std::string> out;
   for (const std::string& call : p.Calls)
@@ -164,7 +175,6 @@ class FileInfoTest : public QObject {
     form.show();
     QVERIFY(form.LoadStartFile(file.toStdString()));
     TGUIDeviceLst& k = *form.Window.Circuit;
-    const std::string before = k.Description;
     bool seen = false;
     OnModal<TFormFileInfo>(
         [&](TFormFileInfo* w) {
@@ -197,7 +207,6 @@ class FileInfoTest : public QObject {
     QVERIFY(seen);
     QCOMPARE(k.Description, std::string("Two gates, one note"));
     QVERIFY(!k.Modified);
-    Q_UNUSED(before);
   }
 
   void SetCurrentSelectsTheElementAndScrollsToIt() {
@@ -205,11 +214,7 @@ class FileInfoTest : public QObject {
     form.resize(600, 400);
     form.show();
     TGUIDeviceLst& k = *form.Window.Circuit;
-    auto* far = new TNOR(k.Board, form.Ctx, k.NextId(), dkAnd, &k);
-    far->Left = 3000;
-    far->Top = 2000;
-    far->Visible = true;
-    k.Add(far);
+    TNOR* far = AddGate(form, dkAnd, 3000, 2000);
     form.Canvas()->LayOutArea();
     form.RefreshState();
     QCOMPARE(k.ScrollX, 0);
@@ -240,9 +245,7 @@ class FileInfoTest : public QObject {
     form.resize(700, 500);
     form.show();
     TGUIDeviceLst& k = *form.Window.Circuit;
-    auto* g = new TNOR(k.Board, form.Ctx, k.NextId(), dkNor, &k);
-    g->Visible = true;
-    k.Add(g);
+    AddGate(form, dkNor);
     form.Canvas()->LayOutArea();
     QVERIFY(form.Action("ActionEditMainLabelText")->isEnabled());
     bool seen = false;
@@ -283,9 +286,7 @@ class FileInfoTest : public QObject {
     TFormQEL form;
     form.show();
     TGUIDeviceLst& k = *form.Window.Circuit;
-    auto* g = new TNOR(k.Board, form.Ctx, k.NextId(), dkNor, &k);
-    g->Visible = true;
-    k.Add(g);
+    AddGate(form, dkNor);
     k.BackgroundText = {"old"};
     k.BackgroundTextPos = 9;  // a stored position outside 0 to 8
     bool seen = false;
