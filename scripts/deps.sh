@@ -3,9 +3,9 @@
 set -euo pipefail
 # qt6-base-dev brings Qt Widgets and QTest for the desktop program; libgl1-mesa-dev is what
 # CMake's Qt6 package asks for; xvfb and xauth let scripts and people take screenshots of a real
-# window on a machine without a display.
+# window on a machine without a display; groff-base checks the manual pages.
 packages=(cmake g++ make ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl1-mesa-dev xvfb xauth)
+  qt6-base-dev libgl1-mesa-dev xvfb xauth groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

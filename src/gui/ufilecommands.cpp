@@ -72,8 +72,8 @@ void TFormQEL::BindFileCommands() {
     raise();
     activateWindow();
   };
-  // Each window is one process; until windows find each other, every file opens anew.
-  files.ShowWindowWithFile = [](const std::string&) { return false; };
+  // A file another window shows already is brought to the front there, not opened twice.
+  files.ShowWindowWithFile = [this](const std::string& file) { return ShowWindowWithFile(file); };
 
   TruthTable = std::make_unique<TFormTruthTable>(Ctx, Window);
   TruthTable->ShowModal = [this] {

@@ -108,6 +108,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   BindCommands();
   BindHooks();
   BindFileCommands();
+  BindWindowList();
   connect(fCanvas, &TCanvasWidget::Pressed, this, [this] { RefreshState(); });
   fClockWatch = new QTimer(this);
   fClockWatch->setInterval(100);
@@ -123,6 +124,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
 }
 
 TFormQEL::~TFormQEL() {
+  fInstances.reset();  // no request of another window reaches a window half gone
   qApp->removeEventFilter(this);
   Window.StopClock();
   Host.OnInvalidate = nullptr;

@@ -16,6 +16,7 @@
 #include "core/appcontext.h"
 #include "editor/circuitwindow.h"
 #include "editor/commands.h"
+#include "gui/instances.h"
 #include "gui/qthost.h"
 #include "statustable/truthtablewindow.h"
 
@@ -84,6 +85,17 @@ class TFormQEL : public QMainWindow {
   TCanvasWidget* Canvas() const { return fCanvas; }
   QToolBar* ToolBarRow(int row) const { return row == 0 ? fToolBar1 : fToolBar2; }
 
+  // Joins the registry of running windows, so that the others can list and reach this one
+  // (the program does; pictures and most tests stay alone).
+  bool StartInstanceRegistry();
+  TInstances* Instances() const { return fInstances.get(); }
+  // Rebuilds the entries of the "Windows" menu from the running windows, this one first.
+  void RefreshWindowList();
+  // Brings the window whose entry names `name` (ignoring case) to the front; false if none.
+  bool ShowWindowWithFile(const std::string& name);
+  // The window list's entries as the menu shows them: caption and enabled state.
+  std::vector<std::pair<std::string, bool>> WindowListEntries() const;
+
   TQtHost Host;
   TAppContext Ctx;
   TQtCircuitWindow Window;
@@ -136,6 +148,13 @@ class TFormQEL : public QMainWindow {
   void UpdateClockPictures();
   void ForgetCurrentElement();
   void ApplyStatusFieldWidths();
+  // The "Windows" menu's commands and what other windows ask of this one (uwindowlist.cpp).
+  void BindWindowList();
+  void ActivateListed(std::size_t index);
+  void BringForward();
+  void CloseAll();
+  void ShowAllWindows(bool minimised);
+  void UpdateInstanceTitle();
 
   TCanvasWidget* fCanvas = nullptr;
   QToolBar* fToolBar1 = nullptr;
@@ -155,6 +174,9 @@ class TFormQEL : public QMainWindow {
   // refresh is posted already.
   bool fCaptionFromRefresh = false;
   bool fRefreshPosted = false;
+  std::unique_ptr<TInstances> fInstances;
+  std::vector<TInstanceEntry> fWindowList;
+  std::vector<QAction*> fWindowEntries;
 };
 
 }  // namespace qel

@@ -46,8 +46,10 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionPrint",   "ActionShowOptions", "ActionSaveINI", "ActionCloseAll",
-    "ActionExitAll", "ActionMiniAll",     "ActionRestAll", "ActionShowProps",
+    "ActionPrint",
+    "ActionShowOptions",
+    "ActionSaveINI",
+    "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -289,6 +291,8 @@ void TFormQEL::MenuOpening(const std::string& menu) {
     Commands.SetChecked("ActionToggleToolBar", fToolBar1->isVisible());
     Commands.SetChecked("ActionToggleToolBarCaptions", fToolBarCaptions);
     Commands.SetChecked("ActionToggleStatusBar", statusBar()->isVisible());
+  } else if (menu == "Windows1") {
+    RefreshWindowList();
   }
 }
 
