@@ -8,14 +8,10 @@
 // levels deep costs a vector of a thousand frames, never the call stack. Every element and
 // every connected input is visited once: building costs time and memory linear in the number
 // of entries, plus the sort of each entry's children.
-//
-// THeaderEdit: the two header fields the window edits (description and release) and the rule
-// that decides whether storing them marks the circuit modified.
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace qel {
@@ -102,37 +98,5 @@ class TFileInfo {
 // A file's modification time in `pattern` ("DD", "MM", "YY", "YYYY", "hh", "mm" are replaced,
 // everything else is kept); "" for a time of 0 (no file).
 std::string FormatFileTime(const std::string& pattern, long long seconds);
-
-// The description and the release as the window edits them.
-class THeaderEdit {
- public:
-  // Takes the circuit's fields; the "Release" button is down when it has a release.
-  void Start(const TDeviceLst& k);
-  void EditDescription(std::string text);
-  // Each press toggles the button: down gives the login name, up the empty text.
-  void ToggleRelease(const std::string& login);
-  // Stores both fields in the circuit; true when it is to be marked modified (it was, or a
-  // field differs). Line breaks in the description become blanks, characters a qel-File
-  // cannot hold become "?", and a description longer than a file value holds is cut
-  // (`changed` tells whether any of that happened).
-  bool Store(TDeviceLst& k, bool wasModified, bool& changed) const;
-
-  std::string Description;
-  std::string Release;
-  bool ReleaseDown = false;
-  bool OkEnabled = false;
-};
-
-// Text for a field of a qel-File: characters its code page cannot hold become "?". `replaced`
-// is set when any did (and left alone otherwise).
-std::string FileSafeText(const std::string& text, bool& replaced);
-
-// A value of a qel-File is read back with at most this many characters: longer header texts
-// are cut to it when they are stored, so what is saved is what the next load reads.
-constexpr std::size_t MaxFieldChars = 2047;
-// Characters (not bytes) of UTF-8 text.
-std::size_t CharCount(std::string_view text);
-// Cuts `text` after `chars` characters; true when it was longer.
-bool CutToChars(std::string& text, std::size_t chars);
 
 }  // namespace qel

@@ -1,6 +1,6 @@
 #include "files/umemo.h"
 
-#include "files/ufileinfo.h"
+#include "files/headeredit.h"
 #include "platform/paths.h"
 
 namespace qel {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include "files/headeredit.h"
 #include "files/ufileinfo.h"
 
 class QAction;

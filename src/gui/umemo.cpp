@@ -101,18 +101,18 @@ void TFormMemo::Edit() {
   if (QScreen* screen = fForm.screen())
     move(screen->availableGeometry().center() - rect().center());
   const bool ok = exec() == QDialog::Accepted;
-  const bool edited = TakeEdit();
+  TakeEdit();
   if (!ok) return;  // "Close": the edit stays, unmarked, and shows at the next repaint
   k.DrawConnections();
   if (fForm.Canvas()) fForm.Canvas()->update();
-  if (edited || ok) k.SetModified(true);
+  k.SetModified(true);
 }
 
-bool TFormMemo::TakeEdit() {
+void TFormMemo::TakeEdit() {
   TGUIDeviceLst& k = *fForm.Window.Circuit;
   if (fPositionChosen && fPosition->currentIndex() >= 0)
     k.BackgroundTextPos = fPosition->currentIndex();
-  if (!fTextEdited) return fPositionChosen;
+  if (!fTextEdited) return;
   bool changed = false;
   k.BackgroundText = MemoLines(fMemo->toPlainText().toStdString(), changed);
   if (changed)
@@ -121,7 +121,6 @@ bool TFormMemo::TakeEdit() {
                           "became \"\xC2\xA6\", characters it cannot hold became \"?\", and it "
                           "was cut where it grew too long.",
                           mbOK);
-  return true;
 }
 
 TFormProps::TFormProps(QWidget* parent) : QDialog(parent) {

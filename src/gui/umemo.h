@@ -32,8 +32,8 @@ class TFormMemo : public QDialog {
 
  private:
   void Align(int pos);
-  // Takes the edited text and position into the circuit; true when something was edited.
-  bool TakeEdit();
+  // Takes the edited text and position into the circuit.
+  void TakeEdit();
 
   TFormQEL& fForm;
   QPlainTextEdit* fMemo = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/makro.h"
+#include "files/headeredit.h"
 #include "files/ufileinfo.h"
 #include "platform/fileio.h"
 #include "tempdir.h"
