@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "core/nor.h"
@@ -207,6 +210,36 @@ class FileInfoTest : public QObject {
     QVERIFY(seen);
     QCOMPARE(k.Description, std::string("Two gates, one note"));
     QVERIFY(!k.Modified);
+  }
+
+  // The window may stay up a long time: a file changed meanwhile is offered for reloading
+  // once it closes.
+  void FilesChangedWhileItWasUpAreOfferedAfterwards() {
+    QTemporaryDir dir;
+    const QString file = CopyOf(dir, "halfadder.qel");
+    TFormQEL form;
+    form.show();
+    QVERIFY(form.LoadStartFile(file.toStdString()));
+    bool seen = false, asked = false;
+    QString question;
+    OnModal<TFormFileInfo>(
+        [&](TFormFileInfo*) {
+          const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+          std::filesystem::last_write_time(file.toStdString(), later);
+          QVERIFY(form.Window.DialogOpen);  // no check runs while the window is up
+        },
+        seen);
+    OnModal<QMessageBox>(
+        [&](QMessageBox* box) {
+          question = box->text();
+          box->button(QMessageBox::No)->click();
+        },
+        asked);
+    form.Action("ActionShowFileInfo")->trigger();
+    QVERIFY(seen);
+    QTRY_VERIFY(asked);
+    QVERIFY(question.contains("changed."));
+    QVERIFY(!form.Window.DialogOpen);
   }
 
   void SetCurrentSelectsTheElementAndScrollsToIt() {
