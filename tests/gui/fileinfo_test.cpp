@@ -340,6 +340,50 @@ class FileInfoTest : public QObject {
     QVERIFY(!k.Modified);
   }
 
+  // Characters a qel-File cannot hold and "|" in the background text are replaced where the
+  // edit is stored, and the user is told once for each edit.
+  void EditsAreMadeFitForTheFileAndTheUserIsTold() {
+    TFormQEL form;
+    form.show();
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    AddGate(form, dkNor);
+    int boxes = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&boxes] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++boxes;
+        box->accept();
+      }
+    });
+    answer.start(20);
+    bool seen = false;
+    OnModal<TFormMemo>(
+        [](TFormMemo* w) {
+          w->Memo()->setPlainText(QString::fromUtf8("a|b \u4E2D\n\u20AC"));
+          w->OkButton()->click();
+        },
+        seen);
+    form.Action("ActionEditMainLabelText")->trigger();
+    QVERIFY(seen);
+    QCOMPARE(boxes, 1);
+    QCOMPARE(k.BackgroundText, (std::vector<std::string>{"a\xC2\xA6"
+                                                         "b ?",
+                                                         "\xE2\x82\xAC"}));
+    seen = false;
+    OnModal<TFormFileInfo>(
+        [](TFormFileInfo* w) {
+          // As typed (QTest types only ASCII).
+          w->DescriptionEdit()->setText(QString::fromUtf8("x\u4E2Dy"));
+          emit w->DescriptionEdit()->textEdited(w->DescriptionEdit()->text());
+          w->OkButton()->click();
+        },
+        seen);
+    form.Action("ActionShowFileInfo")->trigger();
+    QVERIFY(seen);
+    QCOMPARE(boxes, 2);
+    QCOMPARE(k.Description, std::string("x?y"));
+  }
+
   void TheElementInfoWindowIsMadeButNeverShown() {
     TFormQEL form;
     form.show();
