@@ -35,6 +35,12 @@ constexpr TCommandHelp Commands[] = {
      ".png the page as a picture of 1446 by 1008 pixels times S (above 0, at most 8; default 1).\n"
      "--words applies input WORDs first, so the levels are those of a chosen input state. An\n"
      "empty circuit exits 2 with \"nothing to print\"; OUT is written whole or not at all.\n"},
+    {"info", "qel-cli info FILE",
+     "Prints what the file info window shows of FILE: its tree, one entry a line indented two\n"
+     "blanks a level and sorted as the window sorts it (nested macro files with their dates, the\n"
+     "elements, the connections), then the six summary lines with their tabs (file name, date\n"
+     "and release, author, editor and login name, an empty line, the element counts and the\n"
+     "nesting depth, the clamp counts and the gate statistics).\n"},
 };
 
 constexpr std::string_view Common =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "clihelp.h"
+#include "cliinfo.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -307,6 +308,7 @@ int Run(int argc, char** argv) {
   if (command == "eval") return Eval(argc, argv);
   if (command == "table") return Table(argc, argv);
   if (command == "resave") return Resave(argc, argv);
+  if (command == "info") return InfoCommand(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
   if (command == "print") {
     std::unique_ptr<TSession> s;

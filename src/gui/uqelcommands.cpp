@@ -35,6 +35,7 @@
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
 #include "gui/prvw.h"
+#include "gui/ufileinfo.h"
 #include "gui/uqel.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -46,8 +47,9 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionShowFileInfo",      "ActionShowOptions", "ActionSaveINI",
-    "ActionEditMainLabelText", "ActionShowProps",
+    "ActionShowOptions",
+    "ActionSaveINI",
+    "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -83,6 +85,7 @@ bool Within(TControl* hit, const TControl* ancestor) {
 
 void TFormQEL::BindCommands() {
   for (const char* name : NotYetAvailable) Commands.SetAvailable(name, false);
+  BindInfoWindows(*this);
   TGUIDeviceLst& k = *Window.Circuit;
   TInputWords& in = *Window.Inputs;
   auto on = [this](const char* name, std::function<void()> f) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -389,6 +390,36 @@ TEST(Cli, PortLibraryIsBoundOnlyWhenNamed) {
     EXPECT_EQ(r.Err.rfind("port I/O unavailable: ", 0), 0u) << lib << r.Err;
     EXPECT_EQ(Outputs(r.Out), (std::vector<std::string>{"0", "0", "0"})) << lib;
   }
+}
+
+// What the file info window shows, for every sample: dates, the login name and the samples
+// folder vary from machine to machine and are masked.
+TEST(Cli, InfoOfEverySample) {
+  const std::regex date(R"(\d\d\.\d\d\.\d\d(\d\d)?  \d\d:\d\d)");
+  const std::regex user("User:  [^\n]*");
+  int samples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QEL_SAMPLES)) {
+    if (entry.path().extension() != ".qel") continue;
+    ++samples;
+    const std::string name = entry.path().stem().string();
+    TRun r = Cli("info " + Quote(entry.path().string()));
+    EXPECT_EQ(r.Code, 0) << name << r.Err;
+    std::string out = r.Out;
+    for (std::size_t at; (at = out.find(QEL_SAMPLES)) != std::string::npos;)
+      out.replace(at, std::string(QEL_SAMPLES).size(), "<samples>");
+    out = std::regex_replace(std::regex_replace(out, date, "<date>"), user, "User:  <user>");
+    EXPECT_EQ(out, TTempDir::ReadPath(Data(name + ".info"))) << name;
+  }
+  EXPECT_GT(samples, 0);
+}
+
+TEST(Cli, InfoErrors) {
+  EXPECT_EQ(Cli("info").Code, 1);
+  TRun r = Cli("info /no/such/file");
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "file not found.\n");
+  // A circuit without the ".qel" is found as the program finds it.
+  EXPECT_EQ(Cli("info " + Sample("halfadder")).Out, Cli("info " + Sample("halfadder.qel")).Out);
 }
 
 }  // namespace
