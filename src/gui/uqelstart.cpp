@@ -15,6 +15,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
 #include <filesystem>
@@ -265,17 +266,24 @@ void TFormQEL::FirstStartSetUp() {
   // The tool bar is both rows.
   if (fToolBar1->height() + fToolBar2->height() > 50 && fToolBarCaptions)
     Commands.Execute("ActionToggleToolBarCaptions");
-  const std::string product = Ctx.Consts.Product;
-  Host.MessageBox(TMsgDlgType::Information,
-                  "Welcome to " + product + " [V.2.1.3.1]\r\n\r\nCorvane\r\n\r\n" +
-                      "An editor and simulator for digital logic circuits. The samples are in\r\n" +
-                      Places.SamplesFolder,
-                  mbOK);
   TGUIDeviceLst& shown = *Window.Circuit;
   shown.StartHint =
       "Fügen Sie Logik-Elemente i.d. Fenstermitte ein, und verschieben und verbinden Sie sie "
       "mit der Maus.";
   shown.StartHintActive = true;
+  // The welcome box comes once the window is on the screen behind it (at once where boxes
+  // only go to standard error, as in picture mode).
+  auto welcome = [this] {
+    Host.MessageBox(TMsgDlgType::Information,
+                    "Welcome to " + Ctx.Consts.Product + " [V.2.1.3.1]\r\n\r\nCorvane\r\n\r\n" +
+                        "An editor and simulator for digital logic circuits. The samples are " +
+                        "in\r\n" + Places.SamplesFolder,
+                    mbOK);
+  };
+  if (Host.EchoErrorsOnly)
+    welcome();
+  else
+    QTimer::singleShot(0, this, welcome);
   Welcomed = true;
   Ctx.Settings.LastFolder = Places.SamplesFolder;
   Ctx.Settings.ProjectLibraryPath = Places.SamplesFolder;

@@ -205,6 +205,7 @@ class OptionsTest : public QObject {
       });
       Start(form, places);
       QVERIFY(form.Welcomed);
+      QTRY_VERIFY(!box.isEmpty());  // the box comes once the window shows
       QVERIFY2(box.contains("qel [V.2.1.3.1]") && box.contains("Corvane"), qPrintable(box));
       TGUIDeviceLst& k = *form.Window.Circuit;
       QVERIFY(k.StartHintActive);
