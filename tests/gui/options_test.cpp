@@ -155,6 +155,12 @@ class OptionsTest : public QObject {
                (std::vector<std::string>{"AppVer", "FrmVer", "IOD", "WIO", "StoCfg"}));
       QCOMPARE(Keys(places.ConfigFile, "files"),
                (std::vector<std::string>{"f0", "f1", "LMF", "lff"}));
+      // No port library beside this program: port I/O is off, its elements are not offered,
+      // and later starts do not look for the library again.
+      QCOMPARE(TIniFile(places.ConfigFile).ReadInteger("cfg", "WIO", 0), -1);
+      QVERIFY(!form.PortIO);
+      for (QAction* a : form.PrepareContextMenu("popInsert", nullptr)->actions())
+        if (a->objectName() == "Ins13" || a->objectName() == "Ins14") QVERIFY(!a->isVisible());
     }
     {
       TFormQEL form;
