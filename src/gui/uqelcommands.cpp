@@ -34,6 +34,7 @@
 #include "files/makroload.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -45,8 +46,8 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionShowFileInfo", "ActionPrint",     "ActionShowOptions",
-    "ActionSaveINI",      "ActionEditMainLabelText", "ActionShowProps",
+    "ActionShowFileInfo",      "ActionPrint",     "ActionShowOptions", "ActionSaveINI",
+    "ActionEditMainLabelText", "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -310,7 +311,7 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
   fPopupComponent = popup;
   auto offer = [&](const char* n, bool on) {
     for (QAction* a : menu->actions())
-      if (a->objectName() == n) {
+      if (EntryName(a) == n) {
         a->setProperty("ownVisibility", true);
         a->setVisible(on);
       }
@@ -335,7 +336,7 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
     offer("ActionCurrSendToBack", k.Current && popup);
     TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
     for (QAction* a : menu->actions())
-      if (a->objectName() == "popMakroCaption") {
+      if (EntryName(a) == "popMakroCaption") {
         QString title = m ? QString::fromStdString(m->FileName) : QString();
         a->setText(title.replace("&", "&&"));
       }

@@ -225,9 +225,7 @@ TEST_P(BadLanguageFileTest, KeepsBuiltInTexts) {
   EXPECT_LE(consts.size(), DefaultLanguageConstants().size());
   EXPECT_EQ(ctx.Msgs.Count(), 188);
   const TMsgs english = MainWindowMessages();
-  for (int i = 0; i < 188; ++i) {
-    if (i != 5) EXPECT_EQ(ctx.Msgs.Get(i), english.Get(i)) << i;
-  }
+  for (int i = 0; i < 188; ++i) EXPECT_TRUE(i == 5 || ctx.Msgs.Get(i) == english.Get(i)) << i;
   ctx.Consts.Apply(consts);
   EXPECT_EQ(ctx.Consts.Product, "qel");
   TFakeWindow window;
