@@ -21,6 +21,7 @@ const char* const DefaultEntry = "<Default>";
 TFormLang::TFormLang(const std::vector<std::string>& names, QWidget* parent) : QDialog(parent) {
   setObjectName("FormLang");
   setWindowTitle("plan");
+  setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
   auto* prompt = new QLabel("Please select Language:", this);
   prompt->setObjectName("Label1");
   QFont bold = prompt->font();
