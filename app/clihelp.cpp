@@ -28,6 +28,19 @@ constexpr TCommandHelp Commands[] = {
      "Loads IN and saves it as OUT, as the window's \"Save as\" would.\n"},
     {"demo", "qel-cli demo",
      "Settles a half adder built in code for every input word and prints the states as eval.\n"},
+    {"print", "qel-cli print FILE OUT [--words WORD...] [--scale S]",
+     "Draws the printed page of FILE (frame, title, file line, background text and the circuit\n"
+     "fitted to the page; HIGH clamp names bold, connections from HIGH drivers black, the others\n"
+     "grey) into OUT, by its extension: .pdf one landscape A4 page of vector drawing, .svg or\n"
+     ".png the page as a picture of 1446 by 1008 pixels times S (above 0, at most 8; default 1).\n"
+     "--words applies input WORDs first, so the levels are those of a chosen input state. An\n"
+     "empty circuit exits 2 with \"nothing to print\"; OUT is written whole or not at all.\n"},
+    {"info", "qel-cli info FILE",
+     "Prints what the file info window shows of FILE: its tree, one entry a line indented two\n"
+     "blanks a level and sorted as the window sorts it (nested macro files with their dates, the\n"
+     "elements, the connections), then the six summary lines with their tabs (file name, date\n"
+     "and release, author, editor and login name, an empty line, the element counts and the\n"
+     "nesting depth, the clamp counts and the gate statistics).\n"},
 };
 
 constexpr std::string_view Common =

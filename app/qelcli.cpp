@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "clihelp.h"
+#include "cliinfo.h"
 #include "clilanguage.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
@@ -28,6 +30,7 @@
 #include "platform/paths.h"
 #include "platform/portlib.h"
 #include "platform/scriptedhost.h"
+#include "printcommand.h"
 #include "statustable/statustable.h"
 
 namespace {
@@ -307,7 +310,15 @@ int Run(int argc, char** argv) {
   if (command == "eval") return Eval(argc, argv);
   if (command == "table") return Table(argc, argv);
   if (command == "resave") return Resave(argc, argv);
+  if (command == "info") return InfoCommand(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
+  if (command == "print") {
+    std::unique_ptr<TSession> s;
+    return PrintCommand(argc, argv, [&s](const std::string& file) -> TGUIDeviceLst* {
+      s = std::make_unique<TSession>();
+      return s->Load(file) ? &s->Circuit() : nullptr;
+    });
+  }
   return Usage();
 }
 

@@ -17,6 +17,7 @@
 #include "gui/canvaswidget.h"
 #include "gui/truthtabledialog.h"
 #include "gui/uqel.h"
+#include "platform/fileio.h"
 #include "statustable/truthtablecommands.h"
 
 namespace qel {
@@ -99,6 +100,8 @@ void TFormQEL::RefreshFileCommands() {
   Commands.SetEnabled("ActionPaste", Window.PasteEnabled);
   Commands.SetEnabled("ActionUndo", Window.UndoEnabled);
   Commands.SetEnabled("ActionShowTruthTable", StatusTableEnabled(k));
+  // After a load, and whenever there is something to describe.
+  Commands.SetEnabled("ActionShowFileInfo", files.HasContent() || IsRegularFile(k.WindowFileName));
 }
 
 void TFormQEL::RebuildRecentFiles() {

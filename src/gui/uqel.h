@@ -32,6 +32,7 @@ class TCanvasWidget;
 class TControl;
 class TCustomDevice;
 class TFormQEL;
+class TFrmPreView;
 
 // The circuit window with the hooks the core calls, answered by the main window: scrolling
 // to an edge, giving up the current element, command states after clamp, selection and
@@ -102,6 +103,8 @@ class TFormQEL : public QMainWindow {
   TCommands Commands;
   // The status table window's logic; one for the life of the window.
   std::unique_ptr<TFormTruthTable> TruthTable;
+  // The print preview, made at the first "Print" and reused.
+  TFrmPreView* Preview = nullptr;
   // The program's arguments after its name, applied when the window is first shown.
   std::vector<std::string> StartArguments;
   // Port I/O works (the parallel-port entries of the insert menu are offered).

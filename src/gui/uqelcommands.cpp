@@ -34,6 +34,8 @@
 #include "files/makroload.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
+#include "gui/prvw.h"
+#include "gui/ufileinfo.h"
 #include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/fileio.h"
@@ -46,8 +48,9 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionShowFileInfo",      "ActionPrint",     "ActionShowOptions", "ActionSaveINI",
-    "ActionEditMainLabelText", "ActionShowProps",
+    "ActionShowOptions",
+    "ActionSaveINI",
+    "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -83,6 +86,7 @@ bool Within(TControl* hit, const TControl* ancestor) {
 
 void TFormQEL::BindCommands() {
   for (const char* name : NotYetAvailable) Commands.SetAvailable(name, false);
+  BindInfoWindows(*this);
   TGUIDeviceLst& k = *Window.Circuit;
   TInputWords& in = *Window.Inputs;
   auto on = [this](const char* name, std::function<void()> f) {
@@ -93,6 +97,7 @@ void TFormQEL::BindCommands() {
   };
   on("ActionExit", [this] { close(); });
   on("ActionMarkAll", [&k] { SelectAll(k); });
+  on("ActionPrint", [this] { PrintCommand(*this); });
   on("ActionLoadMakro", [&k] { LoadElementCommand(k); });
   on("ActionLoadLastMakro", [&k] { LoadLastCommand(k); });
   on("ActionToggleSnapGrid", [this, &k] {

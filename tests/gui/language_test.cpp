@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,8 +18,11 @@
 
 #include "core/msgs.h"
 #include "editor/commands.h"
+#include "gui/prvw.h"
+#include "gui/ufileinfo.h"
 #include "gui/ulangchoice.h"
 #include "gui/ulanguage.h"
+#include "gui/umemo.h"
 #include "gui/uqel.h"
 #include "platform/cp1252.h"
 #include "platform/inifile.h"
@@ -239,6 +243,16 @@ class LanguageTest : public QObject {
     QCOMPARE(form.Ctx.Msgs.Get(174), std::string("Die Schaltung hat kein statisches Verhalten."));
     QCOMPARE(form.Ctx.Consts.Product, std::string("qel"));
     QCOMPARE(form.Ctx.Consts.FileExtension, std::string("qel"));
+    // The other windows name their unit and take their captions and hints.
+    TFormFileInfo info(form);
+    QCOMPARE(info.windowTitle(), QString(" qel - Dateiinfo"));
+    QCOMPARE(info.findChild<QPushButton*>("ButtonRelease")->text(), QString("Freigabe"));
+    QCOMPARE(info.findChild<QAction*>("MenuSetCurrent")->text(), QString("Als aktuelles setzen"));
+    TFrmPreView preview(form.Host, &form);
+    QCOMPARE(preview.findChild<QPushButton*>("ButtonPrint")->text(), QString("Drucken"));
+    QCOMPARE(preview.findChild<QLabel*>("LabelTarget")->text(), QString("Ziel:"));
+    TFormMemo memo(form);
+    QCOMPARE(memo.findChild<QComboBox*>("ComboPosition")->itemText(0), QString("oben-links"));
     // Every visible entry of the main menu has a German caption other than the English one.
     const TCommands english;
     for (const char* menu : {"File1", "Edit1", "View1", "Element1"})
