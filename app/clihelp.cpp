@@ -48,7 +48,8 @@ constexpr std::string_view Common =
     "written (message on standard error), 3 a status table of a circuit with memory.\n"
     "Environment: QEL_PORT_LIBRARY names the port library of the parallel-port elements,\n"
     "QEL_RANDOM_SEED seeds the random generators, QEL_REFERENCE_ENGINE runs the pass-by-pass\n"
-    "reference engine. 'qel-cli COMMAND --help' describes one command; see also qel-cli(1).\n";
+    "reference engine. 'qel-cli COMMAND --help' describes one command; see also qel-cli(1).\n"
+    "'qel-cli --language NAME COMMAND ...' prints its messages from NAME.LGF beside qel-cli.\n";
 
 void Put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 

@@ -3,17 +3,21 @@
 // QEL_SCREENSHOT=OUT.png in the environment the program loads the file, settles, writes a
 // picture of its main window to OUT.png and exits (0 when written). With QEL_UNATTENDED set
 // it runs as usual but answers its message boxes itself. Every window but a picture joins the
-// registry of running windows.
+// registry of running windows. The language switches ("/NL", "/LF" + name) and the language
+// files beside the program choose the language before the window is built.
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/circuitwindow.h"
 #include "files/filecommands.h"
 #include "files/filetype.h"
 #include "gui/screenshot.h"
+#include "gui/ulangchoice.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 
 int main(int argc, char** argv) {
@@ -24,9 +28,12 @@ int main(int argc, char** argv) {
   const bool takePicture = screenshot && *screenshot;
   const char* unattended = std::getenv("QEL_UNATTENDED");
 
+  std::vector<std::string> args;
+  for (const QString& arg : QCoreApplication::arguments().mid(1)) args.push_back(arg.toStdString());
+  // The language is chosen before the main window exists: its product word names the window.
+  qel::SetRunLanguage(qel::ChooseStartLanguage(args, takePicture || (unattended && *unattended)));
   qel::TFormQEL form;
-  const QStringList args = QCoreApplication::arguments();
-  for (qsizetype i = 1; i < args.size(); ++i) form.StartArguments.push_back(args[i].toStdString());
+  form.StartArguments = args;
   if (takePicture) {
     // A picture is taken unattended: problems go to standard error, not into message boxes
     // nobody can close; and an unattended run leaves the desktop's file types alone.

@@ -16,6 +16,7 @@
 
 #include "clihelp.h"
 #include "cliinfo.h"
+#include "clilanguage.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -70,7 +71,7 @@ bool ResolveStartFile(const std::string& arg, const TAppContext& ctx, std::strin
     file = arg + "." + ctx.Consts.FileExtension;
     if (IsRegularFile(file)) return true;
   }
-  std::fprintf(stderr, "%s not found.\n", name.c_str());
+  std::fprintf(stderr, "%s%s\n", name.c_str(), ctx.Msgs.Get(3).c_str());
   return false;
 }
 
@@ -100,6 +101,7 @@ void ApplyEnvironment(TAppContext& ctx) {
 struct TSession {
   TSession() : Ctx(Host), Window(Ctx) {
     Host.EchoMessages = true;
+    ApplyCliLanguage(Ctx);
     // Only texts are shown: loads, edits and settles need not keep a picture up to date.
     Ctx.Headless = true;
     ApplyEnvironment(Ctx);
@@ -310,7 +312,7 @@ bool IsHelp(const char* arg) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  if (!TakeLanguageOption(argc, argv) || argc < 2) return Usage();
   const std::string command = argv[1];
   if (IsHelp(argv[1])) return argc == 2 && PrintHelp(stdout) ? ExitOk : Usage();
   if (argc == 3 && IsHelp(argv[2])) return PrintHelp(stdout, command) ? ExitOk : Usage();

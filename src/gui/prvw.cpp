@@ -25,6 +25,7 @@
 #include "editor/canvas.h"
 #include "editor/guidevicelst.h"
 #include "gui/qtpainter.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/host.h"
 #include "platform/numtext.h"
@@ -43,7 +44,9 @@ TFrmPreView::TFrmPreView(THost& host, QWidget* parent) : QDialog(parent), fHost(
 
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(4, 3, 4, 3);
-  bar->addWidget(new QLabel("Copies:", this));
+  auto* copiesLabel = new QLabel("Copies:", this);
+  copiesLabel->setObjectName("LabelCopies");
+  bar->addWidget(copiesLabel);
   fCopies = new QLineEdit("1", this);
   fCopies->setObjectName("EditCopies");
   fCopies->setFixedWidth(40);
@@ -66,7 +69,9 @@ TFrmPreView::TFrmPreView(THost& host, QWidget* parent) : QDialog(parent), fHost(
   connect(up, &QToolButton::clicked, this, [this] { StepCopies(1); });
   connect(down, &QToolButton::clicked, this, [this] { StepCopies(-1); });
   bar->addSpacing(8);
-  bar->addWidget(new QLabel("Target:", this));
+  auto* targetLabel = new QLabel("Target:", this);
+  targetLabel->setObjectName("LabelTarget");
+  bar->addWidget(targetLabel);
   fTarget = new QComboBox(this);
   fTarget->setObjectName("ComboTarget");
   fTarget->setMinimumWidth(140);
@@ -104,6 +109,7 @@ TFrmPreView::TFrmPreView(THost& host, QWidget* parent) : QDialog(parent), fHost(
     auto* shortcut = new QShortcut(key, this);
     connect(shortcut, &QShortcut::activated, this, [this] { Print(); });
   }
+  LoadLanguage(this, "PrVw");
   AskPdfFileName = [](QWidget* parent) {
     return QFileDialog::getSaveFileName(parent, "Print to PDF file", QString(),
                                         "PDF files (*.pdf);;All Files (*)");

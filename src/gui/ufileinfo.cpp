@@ -22,6 +22,7 @@
 #include "files/dialogscope.h"
 #include "files/filecommands.h"
 #include "gui/pictures.h"
+#include "gui/ulanguage.h"
 #include "gui/umemo.h"
 #include "gui/uqel.h"
 #include "platform/paths.h"
@@ -32,8 +33,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QLabel* Caption(const char* text, QWidget* parent) {
+QLabel* Caption(const char* text, const char* name, QWidget* parent) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setObjectName(name);
   return label;
 }
 
@@ -64,14 +66,19 @@ TFormFileInfo::TFormFileInfo(TFormQEL& form) : QDialog(&form), fForm(form) {
 
   fMenu = new QMenu(this);
   fOpen = fMenu->addAction("Open");
+  fOpen->setObjectName("MenuOpen");
   QFont bold = fOpen->font();
   bold.setBold(true);
   fOpen->setFont(bold);  // the default entry
   fSetCurrent = fMenu->addAction("Set current");
+  fSetCurrent->setObjectName("MenuSetCurrent");
   fMenu->addSeparator();
   // Always disabled: there is nothing to export or import yet.
-  fMenu->addAction("Export")->setEnabled(false);
-  fMenu->addAction("Import")->setEnabled(false);
+  for (const char* name : {"Export", "Import"}) {
+    QAction* a = fMenu->addAction(name);
+    a->setObjectName(QString("Menu") + name);
+    a->setEnabled(false);
+  }
   connect(fOpen, &QAction::triggered, this, &TFormFileInfo::OpenEntry);
   connect(fSetCurrent, &QAction::triggered, this, &TFormFileInfo::SetCurrentEntry);
   connect(fTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -105,9 +112,11 @@ TFormFileInfo::TFormFileInfo(TFormQEL& form) : QDialog(&form), fForm(form) {
     fOk->setEnabled(true);
   });
   fOk = new QPushButton("Ok", this);
+  fOk->setObjectName("ButtonOk");
   fOk->setDefault(true);
   connect(fOk, &QPushButton::clicked, this, &TFormFileInfo::StoreAndClose);
   fClose = new QPushButton("Close", this);
+  fClose->setObjectName("ButtonClose");
   fClose->setAutoDefault(false);
   connect(fClose, &QPushButton::clicked, this, &QDialog::reject);
   // Escape closes as every dialog does; F9 too, the key that opened the window.
@@ -118,15 +127,15 @@ TFormFileInfo::TFormFileInfo(TFormQEL& form) : QDialog(&form), fForm(form) {
   fStatus->setSizeGripEnabled(false);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Caption("Content:", this));
+  layout->addWidget(Caption("Content:", "LabelContent", this));
   layout->addWidget(fTree, 1);
   fLines[0] = Line(this);
   layout->addWidget(fLines[0]);
-  layout->addWidget(Caption("File:", this));
+  layout->addWidget(Caption("File:", "LabelFile", this));
   layout->addWidget(fSummary);
   fLines[1] = Line(this);
   layout->addWidget(fLines[1]);
-  layout->addWidget(Caption("Description:", this));
+  layout->addWidget(Caption("Description:", "LabelDescription", this));
   layout->addWidget(fDescription);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(fRelease);
@@ -136,6 +145,7 @@ TFormFileInfo::TFormFileInfo(TFormQEL& form) : QDialog(&form), fForm(form) {
   layout->addLayout(buttons);
   layout->addWidget(fStatus);
   layout->setContentsMargins(8, 8, 8, 0);
+  LoadLanguage(this, "UFileInfo");
 }
 
 void TFormFileInfo::Build() {

@@ -15,6 +15,7 @@
 #include "editor/guidevicelst.h"
 #include "files/umemo.h"
 #include "gui/canvaswidget.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 
 namespace qel {
@@ -25,7 +26,7 @@ TFormMemo::TFormMemo(TFormQEL& form) : QDialog(&form), fForm(form) {
   setMinimumSize(363, 142);
   resize(420, 220);
   // Chosen once: a language picked later does not rename the positions.
-  const bool german = MemoIsGerman("", form.Ctx.Consts.Product);
+  const bool german = MemoIsGerman(RunLanguage().FileName(), form.Ctx.Consts.Product);
 
   fMemo = new QPlainTextEdit(this);
   fMemo->setObjectName("Memo");

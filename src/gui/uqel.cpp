@@ -29,6 +29,7 @@
 #include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
+#include "gui/ulanguage.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 
@@ -90,6 +91,8 @@ void TQtCircuitWindow::SetCanvasVisible(bool visible) {
 
 TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx, *this) {
   setObjectName("FormQEL");
+  // The product word may come from the language file: before anything is named after it.
+  LoadMainWindowTexts(RunLanguage(), Ctx);
   QApplication::setApplicationName(QString::fromStdString(Ctx.Consts.Product));
   Host.SetDialogParent(this);
   Host.HelpFolder = QString::fromStdString(ProgramFolder()) + "/help";
@@ -122,6 +125,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   ApplyBackground(static_cast<int>(TBackgroundScheme::Gray));
   Window.Circuit->Clear();
   RefreshState();
+  ApplyMainWindowLanguage(*this);
 }
 
 TFormQEL::~TFormQEL() {

@@ -36,6 +36,7 @@
 #include "gui/pictures.h"
 #include "gui/prvw.h"
 #include "gui/ufileinfo.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -324,7 +325,7 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
   fPopupComponent = popup;
   auto offer = [&](const char* n, bool on) {
     for (QAction* a : menu->actions())
-      if (a->objectName() == n) {
+      if (EntryName(a) == n) {
         a->setProperty("ownVisibility", true);
         a->setVisible(on);
       }
@@ -350,11 +351,11 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
     TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
     const bool named = m && !m->FileName.empty();
     for (QAction* a : menu->actions()) {
-      if (a->objectName() == "popMakroCaption") {
+      if (EntryName(a) == "popMakroCaption") {
         QString title = m ? QString::fromStdString(m->FileName) : QString();
         a->setText(title.replace("&", "&&"));
       }
-      if (a->objectName() == "popMakroOpen") a->setEnabled(named);
+      if (EntryName(a) == "popMakroOpen") a->setEnabled(named);
     }
     Commands.SetEnabled("ActionShowMakroSource", named);
   }

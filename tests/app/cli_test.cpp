@@ -31,12 +31,13 @@ std::string Quote(const std::string& s) {
 
 // Runs qel-cli with `args` (already quoted where needed) and `input` on standard input;
 // `env` holds further variable assignments for its environment.
-TRun Cli(const std::string& args, const std::string& input = "", const std::string& env = "") {
+TRun Cli(const std::string& args, const std::string& input = "", const std::string& env = "",
+         const std::string& program = QEL_CLI) {
   static TTempDir scratch;
   const std::string in = scratch.Write("stdin", input, false);
   const std::string out = scratch.File("stdout");
   const std::string err = scratch.File("stderr");
-  const std::string cmd = "QEL_HOME=" + Quote(scratch.Path) + " " + env + " " + Quote(QEL_CLI) +
+  const std::string cmd = "QEL_HOME=" + Quote(scratch.Path) + " " + env + " " + Quote(program) +
                           " " + args + " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
   const int status = std::system(cmd.c_str());
   TRun r;
@@ -48,6 +49,30 @@ TRun Cli(const std::string& args, const std::string& input = "", const std::stri
 
 std::string Sample(const std::string& name) { return Quote(std::string(QEL_SAMPLES) + "/" + name); }
 std::string Data(const std::string& name) { return std::string(QEL_TEST_DATA) + "/cli/" + name; }
+
+// --language NAME takes NAME.LGF beside qel-cli: a copy of the program beside the German file.
+TEST(Cli, LanguageGivesTheMessages) {
+  TTempDir dir;
+  const std::string cli = dir.File("qel-cli");
+  std::filesystem::copy_file(QEL_CLI, cli);
+  std::filesystem::copy_file(std::string(QEL_LANGUAGES) + "/Deutsch.LGF", dir.File("Deutsch.LGF"));
+  const std::string latch = "table " + Sample("srlatch.qel");
+  TRun r = Cli("--language Deutsch " + latch, "", "", cli);
+  EXPECT_EQ(r.Code, 3);
+  EXPECT_EQ(r.Err, "Die Schaltung hat kein statisches Verhalten.\n");
+  r = Cli("--language deutsch table nowhere.qel", "", "", cli);
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "nowhere.qel nicht gefunden.\n");
+  // A language that is not there is said once; the run goes on in English. Without the
+  // option nothing changes, even with a language file beside the program.
+  r = Cli("--language Klingon " + latch, "", "", cli);
+  EXPECT_EQ(r.Code, 3);
+  EXPECT_EQ(r.Err, "Languagefile " + dir.Path + "/Klingon.LGF not found.\n" +
+                       "Circuit does not have static behavior.\n");
+  EXPECT_EQ(Cli(latch, "", "", cli).Err, "Circuit does not have static behavior.\n");
+  EXPECT_EQ(Cli("--language", "", "", cli).Code, 1);
+  EXPECT_EQ(Cli("--language ../x " + latch, "", "", cli).Code, 3);
+}
 
 TEST(Cli, EvalPrintsOneLinePerState) {
   TRun r = Cli("eval " + Sample("halfadder.qel") + " 0 1 2 3 00000003");

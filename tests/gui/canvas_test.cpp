@@ -27,6 +27,7 @@
 #include "elements/geber.h"
 #include "files/filecommands.h"
 #include "gui/canvaswidget.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/stdctrls.h"
 
@@ -404,14 +405,14 @@ class CanvasTest : public QObject {
     // Without port I/O the parallel-port entries are not offered (and cannot be triggered).
     QMenu* menu = form.PrepareContextMenu("popInsert", nullptr);
     for (QAction* a : menu->actions())
-      if (a->objectName() == "Ins13" || a->objectName() == "Ins14") QVERIFY(!a->isVisible());
+      if (EntryName(a) == "Ins13" || EntryName(a) == "Ins14") QVERIFY(!a->isVisible());
     form.PortIO = true;
     menu = form.PrepareContextMenu("popInsert", nullptr);
     int inserted = 0;
     for (int kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
       QAction* entry = nullptr;
       for (QAction* a : menu->actions())
-        if (a->objectName() == QString("Ins%1").arg(kind)) entry = a;
+        if (EntryName(a) == QString("Ins%1").arg(kind)) entry = a;
       QVERIFY(entry);
       QVERIFY2(entry->isEnabled(), qPrintable(entry->objectName()));
       entry->trigger();
@@ -472,7 +473,7 @@ class CanvasTest : public QObject {
     form.Action("ActionCreateDevice")->trigger();  // a nor gate
     QMenu* menu = form.PrepareContextMenu("popInsert", nullptr);
     for (QAction* a : menu->actions())
-      if (a->objectName() == "Ins6") a->trigger();
+      if (EntryName(a) == "Ins6") a->trigger();
     TGUIDeviceLst& k = *form.Window.Circuit;
     QCOMPARE(int(k.Current->Kind), int(dkSource));
     auto* source = static_cast<TGeber*>(k.Current);
@@ -541,7 +542,7 @@ class CanvasTest : public QObject {
     QCOMPARE(k.InputPanel->Clamp(0)->Value, LOW);
     // A speed from the menu starts a continuous run; the right button stops it.
     for (QAction* a : form.ContextMenuOf("popClock")->actions())
-      if (a->objectName() == "Clock3") a->trigger();
+      if (EntryName(a) == "Clock3") a->trigger();
     QVERIFY(form.Window.ClockActive());
     QCOMPARE(k.ClockSpeed, 3);
     QTRY_VERIFY(form.Action("ActionToggleClock")->isChecked());

@@ -31,6 +31,7 @@
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
 #include "gui/screenshot.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/stdctrls.h"
 
@@ -330,7 +331,7 @@ class GuiTest : public QObject {
     QTRY_VERIFY(menu->isVisible());
     QAction* xorEntry = nullptr;
     for (QAction* a : menu->actions())
-      if (a->objectName() == "Kind4") xorEntry = a;
+      if (EntryName(a) == "Kind4") xorEntry = a;
     QVERIFY(xorEntry);
     menu->hide();
     form.Window.Circuit->Current = gate;  // as the press on the element makes it current
