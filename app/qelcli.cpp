@@ -11,15 +11,20 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "clihelp.h"
+#include "cliinfo.h"
+#include "clilanguage.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/nor.h"
 #include "editor/circuitwindow.h"
+#include "editor/configuration.h"
 #include "files/filecheck.h"
 #include "files/loader.h"
 #include "files/saver.h"
@@ -28,6 +33,7 @@
 #include "platform/paths.h"
 #include "platform/portlib.h"
 #include "platform/scriptedhost.h"
+#include "printcommand.h"
 #include "statustable/statustable.h"
 
 namespace {
@@ -41,14 +47,7 @@ constexpr int ExitNotStatic = 3;
 constexpr int ExitIncomplete = 5;
 
 int Usage() {
-  std::fputs(
-      "usage: qel-cli eval FILE [WORD ...]   load FILE, then apply each input WORD\n"
-      "       qel-cli table FILE              print the status table of FILE\n"
-      "       qel-cli resave IN OUT           load IN and save it as OUT\n"
-      "       qel-cli demo                    settle a half adder built in code\n"
-      "WORD is 1 to 8 hexadecimal digits; '-' reads further words from standard input.\n"
-      "eval prints one line per state: x=<X> y=<Y> passes=<N> changed=<P> timeout=<T>\n",
-      stderr);
+  PrintSynopses(stderr);
   return ExitUsage;
 }
 
@@ -76,7 +75,7 @@ bool ResolveStartFile(const std::string& arg, const TAppContext& ctx, std::strin
     file = arg + "." + ctx.Consts.FileExtension;
     if (std::filesystem::exists(file, ec)) return true;
   }
-  std::fprintf(stderr, "%s not found.\n", name.c_str());
+  std::fprintf(stderr, "%s%s\n", name.c_str(), ctx.Msgs.Get(3).c_str());
   return false;
 }
 
@@ -93,11 +92,20 @@ void ApplyEnvironment(TAppContext& ctx) {
   ctx.Random.seed(static_cast<std::uint32_t>(StrToIntDef(seed ? seed : "", 1)));
   // For benchmarks and comparisons: the pass-by-pass reference engine, same results.
   ctx.UseReferenceEngine = std::getenv("QEL_REFERENCE_ENGINE") != nullptr;
+  // The desktop program's qel.ini (found the same way) names the folders macro elements and
+  // data files are looked for in and whether saving keeps a backup, so a circuit that opens
+  // in the window runs here too.
+  const TConfigPlaces places = DefaultConfigPlaces(ctx.Consts);
+  TConfiguration cfg = DefaultConfiguration(places);
+  ReadConfiguration(places.ConfigFile, ctx.Consts, cfg);
+  DefaultEmptyFolders(cfg, places);
+  ApplyToSettings(cfg, ctx.Settings);
 }
 
 struct TSession {
   TSession() : Ctx(Host), Window(Ctx) {
     Host.EchoMessages = true;
+    ApplyCliLanguage(Ctx);
     // Only texts are shown: loads, edits and settles need not keep a picture up to date.
     Ctx.Headless = true;
     ApplyEnvironment(Ctx);
@@ -321,13 +329,27 @@ int AfterOutput(int code) {
   return code == ExitOk ? ExitFile : code;
 }
 
+bool IsHelp(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
 int Run(int argc, char** argv) {
-  if (argc < 2) return Usage();
+  if (!TakeLanguageOption(argc, argv) || argc < 2) return Usage();
   const std::string command = argv[1];
+  if (IsHelp(argv[1])) return argc == 2 && PrintHelp(stdout) ? ExitOk : Usage();
+  if (argc == 3 && IsHelp(argv[2])) return PrintHelp(stdout, command) ? ExitOk : Usage();
   if (command == "eval") return Eval(argc, argv);
   if (command == "table") return Table(argc, argv);
   if (command == "resave") return Resave(argc, argv);
+  if (command == "info") return InfoCommand(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
+  if (command == "print") {
+    std::unique_ptr<TSession> s;
+    return PrintCommand(argc, argv, [&s](const std::string& file) -> TGUIDeviceLst* {
+      s = std::make_unique<TSession>();
+      return s->Load(file) ? &s->Circuit() : nullptr;
+    });
+  }
   return Usage();
 }
 

@@ -17,6 +17,8 @@ struct TSettings {
   std::string LastFolder;
   // The file last placed as an element ("Load last").
   std::string LastElementFile;
+  // Scale of the printed circuit ("PrFac" of the configuration), within (0.01, 10].
+  double PrintFactor = 1.0;
 };
 
 }  // namespace qel

@@ -179,14 +179,14 @@ void TSevenSegments::InputRepainted() noexcept {
   if (SegmentBox && !Inner->fJustClearing) Ctx.Host.Invalidate(SegmentBox);
 }
 
-void TSevenSegments::PaintSegments(TPainter& painter) const {
+void TSevenSegments::PaintSegments(TPainter& painter, bool onPaper) const {
   if (Inner->fJustClearing) return;
   if (!Decoder) {
     painter.SetBrush(Color, TBrushStyle::Clear);
     PaintSegmentNumbers(painter);
   }
   const std::uint8_t lit = LitSegments();
-  const TColor unlit = Decoder ? Color : clWhite;
+  const TColor unlit = Decoder && !onPaper ? Color : clWhite;
   for (int i = 0; i < SegmentCount; ++i) {
     painter.SetPen((lit >> i) & 1u ? clBlack : unlit, 1, TPenMode::Copy);
     PaintSegment(painter, i);

@@ -30,8 +30,9 @@ class TSevenSegments : public TGeber {
   // The segments lit by the current inputs, bit i = segment i (a = bit 0 ... g = bit 6).
   std::uint8_t LitSegments() const;
   // Draws the figure in element coordinates: the segment numbers when the decoder is off,
-  // then every segment lit (black) or unlit (white, or the background with the decoder on).
-  void PaintSegments(TPainter& painter) const;
+  // then every segment lit (black) or unlit (white, or the background with the decoder on;
+  // always white on paper).
+  void PaintSegments(TPainter& painter, bool onPaper = false) const;
   // Follows the decoder button: adjusts the clamp count and what depends on it.
   void SwitchDecoder();
 

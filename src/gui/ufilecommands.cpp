@@ -17,6 +17,7 @@
 #include "gui/canvaswidget.h"
 #include "gui/truthtabledialog.h"
 #include "gui/uqel.h"
+#include "platform/fileio.h"
 #include "statustable/truthtablecommands.h"
 
 namespace qel {
@@ -28,6 +29,12 @@ void TQtCircuitWindow::FileLoaded(const std::string& fileName) {
   UpdateStatusBar(*Circuit);
   if (fForm.fCanvas) fForm.fCanvas->LayOutArea();
   Circuit->DrawConnections();
+}
+
+bool TQtCircuitWindow::ApplicationActive() const {
+  // Known to be inactive only once the platform said so: a window that was never told (a
+  // platform without activation) takes its clicks.
+  return !fForm.fApplicationInactive;
 }
 
 void TFormQEL::BindFileCommands() {
@@ -71,8 +78,8 @@ void TFormQEL::BindFileCommands() {
     raise();
     activateWindow();
   };
-  // Each window is one process; until windows find each other, every file opens anew.
-  files.ShowWindowWithFile = [](const std::string&) { return false; };
+  // A file another window shows already is brought to the front there, not opened twice.
+  files.ShowWindowWithFile = [this](const std::string& file) { return ShowWindowWithFile(file); };
 
   TruthTable = std::make_unique<TFormTruthTable>(Ctx, Window);
   TruthTable->ShowModal = [this] {
@@ -82,6 +89,7 @@ void TFormQEL::BindFileCommands() {
   };
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    fApplicationInactive = s != Qt::ApplicationActive;
     if (s == Qt::ApplicationActive) ApplicationActivated();
   });
 }
@@ -99,6 +107,8 @@ void TFormQEL::RefreshFileCommands() {
   Commands.SetEnabled("ActionPaste", Window.PasteEnabled);
   Commands.SetEnabled("ActionUndo", Window.UndoEnabled);
   Commands.SetEnabled("ActionShowTruthTable", StatusTableEnabled(k));
+  // After a load, and whenever there is something to describe.
+  Commands.SetEnabled("ActionShowFileInfo", files.HasContent() || IsRegularFile(k.WindowFileName));
 }
 
 void TFormQEL::RebuildRecentFiles() {
@@ -152,10 +162,7 @@ void TFormQEL::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!fFirstShow || event->spontaneous()) return;
   fFirstShow = false;
-  // The command line is read once, when the window first appears, and at once (not as a
-  // deferred job), so that a picture taken right after shows the circuit.
-  if (!StartArguments.empty()) ApplyCommandLine(*Window.Files, StartArguments);
-  RefreshState();
+  FirstShowing();
 }
 
 }  // namespace qel

@@ -29,6 +29,7 @@
 #include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
+#include "gui/ulanguage.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 
@@ -90,6 +91,8 @@ void TQtCircuitWindow::SetCanvasVisible(bool visible) {
 
 TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx, *this) {
   setObjectName("FormQEL");
+  // The product word may come from the language file: before anything is named after it.
+  LoadMainWindowTexts(RunLanguage(), Ctx);
   QApplication::setApplicationName(QString::fromStdString(Ctx.Consts.Product));
   Host.SetDialogParent(this);
   Host.HelpFolder = QString::fromStdString(ProgramFolder()) + "/help";
@@ -108,6 +111,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   BindCommands();
   BindHooks();
   BindFileCommands();
+  BindWindowList();
   connect(fCanvas, &TCanvasWidget::Pressed, this, [this] { RefreshState(); });
   fClockWatch = new QTimer(this);
   fClockWatch->setInterval(100);
@@ -116,13 +120,16 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
     if (!Window.ClockActive()) fClockWatch->stop();
   });
   qApp->installEventFilter(this);
-  resize(900, 640);
-  ApplyBackground(0);
+  CreateOptions();
+  CreatePredefinedShortcuts();
+  ApplyBackground(static_cast<int>(TBackgroundScheme::Gray));
   Window.Circuit->Clear();
   RefreshState();
+  ApplyMainWindowLanguage(*this);
 }
 
 TFormQEL::~TFormQEL() {
+  fInstances.reset();  // no request of another window reaches a window half gone
   qApp->removeEventFilter(this);
   Window.StopClock();
   Host.OnInvalidate = nullptr;
@@ -397,8 +404,8 @@ void TFormQEL::CreateStatusBar() {
   }
   fStatus = labels;
   Host.ConnectStatusFields(labels);
-  bar->installEventFilter(this);
-  for (QLabel* l : labels) l->installEventFilter(this);
+  // The bar and its fields are watched by the application-wide filter (installed once: a
+  // second filter on them would see every event twice).
 }
 
 void TFormQEL::UpdateCaption() {
@@ -427,6 +434,11 @@ void TFormQEL::RefreshState() {
   RefreshFileCommands();
   UpdateClockPictures();
   UpdateCaption();
+  // The start hint stays until the first element appears.
+  if (k.StartHintActive && k.Count() > 0) {
+    k.StartHintActive = false;
+    k.StartHint.clear();
+  }
   if (Window.ClockActive() && !fClockWatch->isActive()) fClockWatch->start();
   // The canvas logic lays itself out after each change (and calls this in the middle of
   // some): only the picture and the scroll bars follow here.
@@ -463,10 +475,12 @@ bool TFormQEL::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((watched == statusBar() || watched->parent() == statusBar()) &&
       (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
-    if (type == QEvent::MouseButtonDblClick)
+    if (type == QEvent::MouseButtonDblClick) {
+      // Taken here: passed on from a field to the bar it would open the window again.
       Commands.Execute("ActionShowFileInfo");
-    else
-      ForgetCurrentElement();
+      return true;
+    }
+    ForgetCurrentElement();
     return false;
   }
   if ((watched == fToolBar1 || watched == fToolBar2) && type == QEvent::MouseButtonPress &&

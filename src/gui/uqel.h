@@ -16,6 +16,8 @@
 #include "core/appcontext.h"
 #include "editor/circuitwindow.h"
 #include "editor/commands.h"
+#include "editor/configuration.h"
+#include "gui/instances.h"
 #include "gui/qthost.h"
 #include "statustable/truthtablewindow.h"
 
@@ -31,6 +33,8 @@ class TCanvasWidget;
 class TControl;
 class TCustomDevice;
 class TFormQEL;
+class TFormOptions;
+class TFrmPreView;
 
 // The circuit window with the hooks the core calls, answered by the main window: scrolling
 // to an edge, giving up the current element, command states after clamp, selection and
@@ -48,6 +52,8 @@ class TQtCircuitWindow : public TCircuitWindow {
   void Popup(TPopupKind kind, TCustomDevice* subject) override;
   void FocusMainWindow() override;
   void FileLoaded(const std::string& fileName) override;
+  // Elements take no clicks while another program is active.
+  bool ApplicationActive() const override;
 
  private:
   TFormQEL& fForm;
@@ -84,17 +90,42 @@ class TFormQEL : public QMainWindow {
   TCanvasWidget* Canvas() const { return fCanvas; }
   QToolBar* ToolBarRow(int row) const { return row == 0 ? fToolBar1 : fToolBar2; }
 
+  // Joins the registry of running windows, so that the others can list and reach this one
+  // (the program does; pictures and most tests stay alone).
+  bool StartInstanceRegistry();
+  TInstances* Instances() const { return fInstances.get(); }
+  // Rebuilds the entries of the "Windows" menu from the running windows, this one first.
+  void RefreshWindowList();
+  // Brings the window whose entry names `name` (ignoring case) to the front; false if none.
+  bool ShowWindowWithFile(const std::string& name);
+  // The window list's entries as the menu shows them: caption and enabled state.
+  std::vector<std::pair<std::string, bool>> WindowListEntries() const;
+
   TQtHost Host;
   TAppContext Ctx;
   TQtCircuitWindow Window;
   TCommands Commands;
   // The status table window's logic; one for the life of the window.
   std::unique_ptr<TFormTruthTable> TruthTable;
+  // The print preview, made at the first "Print" and reused.
+  TFrmPreView* Preview = nullptr;
   // The program's arguments after its name, applied when the window is first shown.
   std::vector<std::string> StartArguments;
   // Port I/O works (the parallel-port entries of the insert menu are offered).
   bool PortIO = false;
   int HelpUses = 0;
+
+  // The configuration (uqelstart.cpp). Places says where qel.ini, the marker of a fresh
+  // installation and the samples are; tests point it elsewhere before the first showing.
+  TConfigPlaces Places;
+  // As last read or written; GatherConfiguration brings it up to the window's state.
+  TConfiguration Config;
+  TConfiguration GatherConfiguration();
+  // Writes qel.ini (only the always-written keys unless `full` or "Store Configuration:").
+  bool WriteConfiguration(bool full);
+  TFormOptions* Options() const { return fOptions; }
+  // The first start of a fresh installation welcomed the user.
+  bool Welcomed = false;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -136,6 +167,22 @@ class TFormQEL : public QMainWindow {
   void UpdateClockPictures();
   void ForgetCurrentElement();
   void ApplyStatusFieldWidths();
+  // Start-up and the configuration (uqelstart.cpp).
+  void CreateOptions();
+  void FirstShowing();
+  void ReadConfigurationAtStart();
+  void ApplyViewSettings();
+  void FirstStartSetUp();
+  void ShowOptions();
+  void ApplySeparators();
+  void CreatePredefinedShortcuts();
+  // The "Windows" menu's commands and what other windows ask of this one (uwindowlist.cpp).
+  void BindWindowList();
+  void ActivateListed(std::size_t index);
+  void BringForward();
+  void CloseAll();
+  void ShowAllWindows(bool minimised);
+  void UpdateInstanceTitle();
 
   TCanvasWidget* fCanvas = nullptr;
   QToolBar* fToolBar1 = nullptr;
@@ -151,10 +198,16 @@ class TFormQEL : public QMainWindow {
   bool fToolBarCaptions = true;
   QTimer* fClockWatch = nullptr;
   bool fFirstShow = true;
+  TFormOptions* fOptions = nullptr;
+  // Another program became active (cleared when this one is active again).
+  bool fApplicationInactive = false;
   // The file commands' caption changed inside RefreshState (no second refresh needed), or a
   // refresh is posted already.
   bool fCaptionFromRefresh = false;
   bool fRefreshPosted = false;
+  std::unique_ptr<TInstances> fInstances;
+  std::vector<TInstanceEntry> fWindowList;
+  std::vector<QAction*> fWindowEntries;
 };
 
 }  // namespace qel

@@ -34,6 +34,9 @@
 #include "files/makroload.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
+#include "gui/prvw.h"
+#include "gui/ufileinfo.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -45,9 +48,7 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionShowFileInfo",      "ActionPrint",     "ActionShowOptions", "ActionSaveINI",
-    "ActionCloseAll",          "ActionExitAll",   "ActionMiniAll",     "ActionRestAll",
-    "ActionEditMainLabelText", "ActionShowProps",
+    "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -83,6 +84,7 @@ bool Within(TControl* hit, const TControl* ancestor) {
 
 void TFormQEL::BindCommands() {
   for (const char* name : NotYetAvailable) Commands.SetAvailable(name, false);
+  BindInfoWindows(*this);
   TGUIDeviceLst& k = *Window.Circuit;
   TInputWords& in = *Window.Inputs;
   auto on = [this](const char* name, std::function<void()> f) {
@@ -93,6 +95,7 @@ void TFormQEL::BindCommands() {
   };
   on("ActionExit", [this] { close(); });
   on("ActionMarkAll", [&k] { SelectAll(k); });
+  on("ActionPrint", [this] { PrintCommand(*this); });
   on("ActionLoadMakro", [&k] { LoadElementCommand(k); });
   on("ActionLoadLastMakro", [&k] { LoadLastCommand(k); });
   on("ActionToggleSnapGrid", [this, &k] {
@@ -105,6 +108,7 @@ void TFormQEL::BindCommands() {
     fToolBar1->setVisible(show);
     fToolBar2->setVisible(show);
     Commands.SetChecked("ActionToggleToolBar", show);
+    ApplySeparators();
   });
   on("ActionToggleToolBarCaptions", [this] {
     fToolBar1->hide();
@@ -113,11 +117,13 @@ void TFormQEL::BindCommands() {
     fToolBar1->show();
     fToolBar2->show();
     Commands.SetChecked("ActionToggleToolBar", true);
+    ApplySeparators();
   });
   on("ActionToggleStatusBar", [this] {
     const bool show = !statusBar()->isVisible();
     statusBar()->setVisible(show);
     Commands.SetChecked("ActionToggleStatusBar", show);
+    ApplySeparators();
   });
   on("ActionToggleUseColoredConns", [this, &k] {
     SetColoredConnections(k, !k.View.ColoredConnections);
@@ -126,7 +132,11 @@ void TFormQEL::BindCommands() {
   on("ActionToggleWideMakroLabels", [this, &k] {
     TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
     if (!m || m->IsGeber()) return;
-    m->SetWideLabels(!m->WideLabels);
+    // The selected macro elements follow the current one, so a mixed selection ends alike.
+    const bool wide = !m->WideLabels;
+    m->SetWideLabels(wide);
+    for (TCustomDevice* d : k.Items())
+      if (d->Selected && d->IsMakro()) d->AsMakro()->SetWideLabels(wide);
     Commands.SetChecked("ActionToggleWideMakroLabels", m->WideLabels);
     k.SetModified();
     k.UpdateScrollRange();
@@ -260,8 +270,12 @@ void TFormQEL::RebuildPredefined(QMenu* menu, bool define) {
   // Word #n is the (n + 3)th entry, after the title and a separator.
   menu->addAction(define ? "Define:" : "Apply:")->setEnabled(false);
   menu->addSeparator();
+  // The input clamp popup's entries keep their plain captions "#0".."#9".
+  const bool plain = menu->parentWidget() &&
+                     menu->parentWidget()->objectName() == QLatin1String("Predefinedinputs2");
   for (int n = 0; n < 10; ++n) {
-    const std::string caption = Window.Inputs->PredefinedCaption(n, define);
+    const std::string caption =
+        plain ? "#" + std::to_string(n) : Window.Inputs->PredefinedCaption(n, define);
     QAction* a = menu->addAction(QString::fromStdString(caption));
     const std::string name = (define ? "Define" : "Apply") + std::to_string(n);
     a->setObjectName(QString::fromStdString(name));
@@ -288,6 +302,8 @@ void TFormQEL::MenuOpening(const std::string& menu) {
     Commands.SetChecked("ActionToggleToolBar", fToolBar1->isVisible());
     Commands.SetChecked("ActionToggleToolBarCaptions", fToolBarCaptions);
     Commands.SetChecked("ActionToggleStatusBar", statusBar()->isVisible());
+  } else if (menu == "Windows1") {
+    RefreshWindowList();
   }
 }
 
@@ -309,7 +325,7 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
   fPopupComponent = popup;
   auto offer = [&](const char* n, bool on) {
     for (QAction* a : menu->actions())
-      if (a->objectName() == n) {
+      if (EntryName(a) == n) {
         a->setProperty("ownVisibility", true);
         a->setVisible(on);
       }
@@ -333,11 +349,15 @@ QMenu* TFormQEL::PrepareContextMenu(std::string_view name, TCustomDevice* popup)
   } else if (name == "popMakro") {
     offer("ActionCurrSendToBack", k.Current && popup);
     TMAKRO* m = k.Current && k.Current->IsMakro() ? k.Current->AsMakro() : nullptr;
-    for (QAction* a : menu->actions())
-      if (a->objectName() == "popMakroCaption") {
+    const bool named = m && !m->FileName.empty();
+    for (QAction* a : menu->actions()) {
+      if (EntryName(a) == "popMakroCaption") {
         QString title = m ? QString::fromStdString(m->FileName) : QString();
         a->setText(title.replace("&", "&&"));
       }
+      if (EntryName(a) == "popMakroOpen") a->setEnabled(named);
+    }
+    Commands.SetEnabled("ActionShowMakroSource", named);
   }
   return menu;
 }
@@ -362,6 +382,7 @@ void TFormQEL::ApplyBackground(int scheme) {
   Commands.SetChecked("ActionBKGWhite", scheme == 0);
   Commands.SetChecked("ActionBKGgray", scheme == 1);
   Commands.SetChecked("ActionBKGblack", scheme == 2);
+  ApplySeparators();
 }
 
 void TFormQEL::ShowAbout() {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace qel {
@@ -45,6 +46,40 @@ std::string WritableFolder() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   return folder;
+}
+
+namespace {
+// The value of XDG_DOCUMENTS_DIR in user-dirs.dirs: a quoted path that may start with $HOME.
+std::string UserDirsDocuments(const std::string& configHome, const std::string& home) {
+  std::ifstream in(configHome + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_DOCUMENTS_DIR=";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    return value;
+  }
+  return "";
+}
+}  // namespace
+
+std::string DocumentsFolder() {
+  const char* h = std::getenv("HOME");
+  const std::string home = h ? h : "";
+  std::error_code ec;
+  if (const char* env = std::getenv("XDG_DOCUMENTS_DIR"); env && *env && fs::is_directory(env, ec))
+    return env;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string configHome = xdg && *xdg ? std::string(xdg) : home + "/.config";
+  if (!home.empty()) {
+    const std::string listed = UserDirsDocuments(configHome, home);
+    if (!listed.empty() && fs::is_directory(listed, ec)) return listed;
+    if (fs::is_directory(home + "/Documents", ec)) return home + "/Documents";
+  }
+  return home;
 }
 
 std::string LoginName() {

@@ -14,6 +14,9 @@ namespace qel {
 std::string ProgramFolder();
 // Folder for the files qel writes beside itself, with a trailing '/'; created when missing.
 std::string WritableFolder();
+// The user's documents folder (XDG_DOCUMENTS_DIR of the XDG user folders, else ~/Documents
+// when it exists, else the home folder), without a trailing '/'; "" when there is no home.
+std::string DocumentsFolder();
 // The user's login name from the system user database ("" when unknown).
 std::string LoginName();
 // The part after the last '/' or '\\' (circuits written on Windows hold backslash paths).

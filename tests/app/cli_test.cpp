@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,13 +36,13 @@ std::string Quote(const std::string& s) {
 // `env` holds further variable assignments for its environment.
 // `cwd`, when given, is the folder it runs in.
 TRun Cli(const std::string& args, const std::string& input = "", const std::string& env = "",
-         const std::string& cwd = "") {
+         const std::string& program = QEL_CLI, const std::string& cwd = "") {
   static TTempDir scratch;
   const std::string in = scratch.Write("stdin", input, false);
   const std::string out = scratch.File("stdout");
   const std::string err = scratch.File("stderr");
   const std::string cmd = (cwd.empty() ? std::string() : "cd " + Quote(cwd) + " && ") +
-                          "QEL_HOME=" + Quote(scratch.Path) + " " + env + " " + Quote(QEL_CLI) +
+                          "QEL_HOME=" + Quote(scratch.Path) + " " + env + " " + Quote(program) +
                           " " + args + " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
   const int status = std::system(cmd.c_str());
   TRun r;
@@ -55,6 +56,30 @@ std::string Sample(const std::string& name) { return Quote(std::string(QEL_SAMPL
 std::string Data(const std::string& name) { return std::string(QEL_TEST_DATA) + "/cli/" + name; }
 std::string Hostile(const std::string& name) {
   return std::string(QEL_TEST_DATA) + "/hostile/" + name;
+}
+
+// --language NAME takes NAME.LGF beside qel-cli: a copy of the program beside the German file.
+TEST(Cli, LanguageGivesTheMessages) {
+  TTempDir dir;
+  const std::string cli = dir.File("qel-cli");
+  std::filesystem::copy_file(QEL_CLI, cli);
+  std::filesystem::copy_file(std::string(QEL_LANGUAGES) + "/Deutsch.LGF", dir.File("Deutsch.LGF"));
+  const std::string latch = "table " + Sample("srlatch.qel");
+  TRun r = Cli("--language Deutsch " + latch, "", "", cli);
+  EXPECT_EQ(r.Code, 3);
+  EXPECT_EQ(r.Err, "Die Schaltung hat kein statisches Verhalten.\n");
+  r = Cli("--language deutsch table nowhere.qel", "", "", cli);
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "nowhere.qel nicht gefunden.\n");
+  // A language that is not there is said once; the run goes on in English. Without the
+  // option nothing changes, even with a language file beside the program.
+  r = Cli("--language Klingon " + latch, "", "", cli);
+  EXPECT_EQ(r.Code, 3);
+  EXPECT_EQ(r.Err, "Languagefile " + dir.Path + "/Klingon.LGF not found.\n" +
+                       "Circuit does not have static behavior.\n");
+  EXPECT_EQ(Cli(latch, "", "", cli).Err, "Circuit does not have static behavior.\n");
+  EXPECT_EQ(Cli("--language", "", "", cli).Code, 1);
+  EXPECT_EQ(Cli("--language ../x " + latch, "", "", cli).Code, 3);
 }
 
 TEST(Cli, EvalPrintsOneLinePerState) {
@@ -267,6 +292,39 @@ std::vector<std::string> Outputs(const std::string& out) {
   return ys;
 }
 
+// qel-cli reads the desktop program's qel.ini: a macro element's file is found in the
+// configured project folder, and resave keeps the old file as FILE.bak unless backups are off.
+TEST(Cli, ReadsTheFoldersAndBackupsOfTheConfiguration) {
+  TTempDir home, circuits, project, empty;
+  std::filesystem::copy_file(std::string(QEL_SAMPLES) + "/adder4.qel", circuits.File("adder4.qel"));
+  std::filesystem::copy_file(std::string(QEL_SAMPLES) + "/fulladder.qel",
+                             project.File("fulladder.qel"));
+  const std::string env = "QEL_HOME=" + Quote(home.Path);
+  auto configure = [&](const std::string& projectPath, const std::string& backups) {
+    home.Write("qel.ini", "[cfg]\nProjectpath=" + projectPath + "\nLibrarypath=" + empty.Path +
+                              "\nProjectlibrarypath=" + empty.Path + "\n" + backups);
+  };
+  const std::string adder = Quote(circuits.File("adder4.qel"));
+  configure(project.Path, "");
+  TRun found = Cli("eval " + adder + " 1F A5 FF", "", env);
+  ASSERT_EQ(found.Code, 0) << found.Err;
+  EXPECT_EQ(found.Out, Cli("eval " + Sample("adder4.qel") + " 1F A5 FF").Out);
+  configure(empty.Path, "");
+  TRun missing = Cli("eval " + adder + " 1F A5 FF", "", env);
+  EXPECT_NE(missing.Code == 0 ? missing.Out : std::string(), found.Out);
+
+  configure(project.Path, "");
+  const std::string target = circuits.File("copy.qel");
+  circuits.Write("copy.qel", "old contents\n");
+  TRun saved = Cli("resave " + adder + " " + Quote(target), "", env);
+  ASSERT_EQ(saved.Code, 0) << saved.Err;
+  EXPECT_EQ(circuits.Read("copy.qel.bak"), "old contents\r\n");
+  std::filesystem::remove(target + ".bak");
+  configure(project.Path, "crbuf=0\n");
+  ASSERT_EQ(Cli("resave " + adder + " " + Quote(target), "", env).Code, 0);
+  EXPECT_FALSE(std::filesystem::exists(target + ".bak"));
+}
+
 // x0 low and high `cycles` times: a rising clock edge on every odd word.
 std::string ClockWords(int cycles) {
   std::string words;
@@ -398,6 +456,142 @@ TEST(Cli, PortLibraryIsBoundOnlyWhenNamed) {
     EXPECT_EQ(r.Err.rfind("port I/O unavailable: ", 0), 0u) << lib << r.Err;
     EXPECT_EQ(Outputs(r.Out), (std::vector<std::string>{"0", "0", "0"})) << lib;
   }
+}
+
+// What the file info window shows, for every sample: dates, the login name and the samples
+// folder vary from machine to machine and are masked.
+TEST(Cli, InfoOfEverySample) {
+  const std::regex date(R"(\d\d\.\d\d\.\d\d(\d\d)?  \d\d:\d\d)");
+  const std::regex user("User:  [^\n]*");
+  int samples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QEL_SAMPLES)) {
+    if (entry.path().extension() != ".qel") continue;
+    ++samples;
+    const std::string name = entry.path().stem().string();
+    TRun r = Cli("info " + Quote(entry.path().string()));
+    EXPECT_EQ(r.Code, 0) << name << r.Err;
+    std::string out = r.Out;
+    for (std::size_t at; (at = out.find(QEL_SAMPLES)) != std::string::npos;)
+      out.replace(at, std::string(QEL_SAMPLES).size(), "<samples>");
+    out = std::regex_replace(std::regex_replace(out, date, "<date>"), user, "User:  <user>");
+    EXPECT_EQ(out, TTempDir::ReadPath(Data(name + ".info"))) << name;
+  }
+  EXPECT_GT(samples, 0);
+}
+
+TEST(Cli, InfoErrors) {
+  EXPECT_EQ(Cli("info").Code, 1);
+  TRun r = Cli("info /no/such/file");
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "file not found.\n");
+  // A circuit without the ".qel" is found as the program finds it.
+  EXPECT_EQ(Cli("info " + Sample("halfadder")).Out, Cli("info " + Sample("halfadder.qel")).Out);
+}
+
+}  // namespace
+}  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// Width and height of a PNG file, from its header.
+bool PngSize(const std::string& bytes, int& w, int& h) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
+  auto be = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) |
+           (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
+  };
+  w = be(16);
+  h = be(20);
+  return true;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(CliPrint, EverySampleToPdfSvgAndPng) {
+  TTempDir dir;
+  for (const auto& entry : std::filesystem::directory_iterator(QEL_SAMPLES)) {
+    if (entry.path().extension() != ".qel") continue;
+    const std::string name = entry.path().stem().string();
+    for (const char* ext : {".pdf", ".svg", ".png"}) {
+      const std::string out = dir.File(name + ext);
+      TRun r = Cli("print " + Quote(entry.path().string()) + " " + Quote(out));
+      ASSERT_EQ(r.Code, 0) << name << ext << ": " << r.Err;
+      EXPECT_EQ(r.Err, "") << name << ext;
+      const std::string bytes = TTempDir::ReadPath(out);
+      if (std::string(ext) == ".pdf") {
+        EXPECT_EQ(bytes.rfind("%PDF", 0), 0u) << name;
+        // One page, A4 landscape: wider than high.
+        EXPECT_EQ(Count(bytes, "/Type /Page\n"), 1) << name;
+        EXPECT_NE(bytes.find("/MediaBox [0 0 842.000000 595.000000]"), std::string::npos) << name;
+      } else if (std::string(ext) == ".svg") {
+        EXPECT_NE(bytes.find("<svg"), std::string::npos) << name;
+        EXPECT_NE(bytes.find("</svg>"), std::string::npos) << name;
+      } else {
+        int w = 0, h = 0;
+        ASSERT_TRUE(PngSize(bytes, w, h)) << name;
+        EXPECT_EQ(w, 1446);
+        EXPECT_EQ(h, 1008);
+      }
+    }
+  }
+}
+
+TEST(CliPrint, WordsSetTheLevelsOnPaperAndScaleSizesThePicture) {
+  TTempDir dir;
+  const std::string low = dir.File("low.svg"), high = dir.File("high.svg");
+  ASSERT_EQ(Cli("print " + Sample("halfadder.qel") + " " + Quote(low)).Code, 0);
+  ASSERT_EQ(Cli("print " + Sample("halfadder.qel") + " " + Quote(high) + " --words 3").Code, 0);
+  // Bold clamp names only where a clamp is HIGH: none with both inputs low.
+  const std::string lowText = TTempDir::ReadPath(low), highText = TTempDir::ReadPath(high);
+  EXPECT_LT(Count(lowText, "font-weight=\"700\""), Count(highText, "font-weight=\"700\""));
+
+  const std::string big = dir.File("big.png");
+  TRun r = Cli("print " + Sample("halfadder.qel") + " " + Quote(big) + " --scale 2 --words 1 2");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(TTempDir::ReadPath(big), w, h));
+  EXPECT_EQ(w, 2892);
+  EXPECT_EQ(h, 2016);
+}
+
+TEST(CliPrint, RefusalsLeaveNoFileBehind) {
+  TTempDir dir;
+  const std::string empty = dir.Write("empty.qel", "[general]\n");
+  const std::string kept = dir.Write("kept.pdf", "old page", false);
+  struct {
+    std::string Args;
+    int Code;
+    std::string Err;
+  } cases[] = {
+      {Quote(empty) + " " + Quote(kept), 2, "nothing to print\n"},
+      {Sample("halfadder.qel") + " " + Quote(dir.File("page.doc")), 1,
+       "cannot print to " + dir.File("page.doc") + ": the name must end in .pdf, .svg or .png\n"},
+      {Sample("halfadder.qel") + " " + Quote(dir.File("missing/page.pdf")), 2,
+       "cannot write " + dir.File("missing/page.pdf") + ": No such file or directory\n"},
+      {Sample("halfadder.qel") + " " + Quote(kept) + " --scale 0", 1, ""},
+      {Sample("halfadder.qel") + " " + Quote(kept) + " --words 123456789", 1,
+       "not a hexadecimal word: 123456789\n"},
+      {Sample("nothere.qel") + " " + Quote(kept), 2, "nothere.qel not found.\n"},
+  };
+  for (const auto& c : cases) {
+    TRun r = Cli("print " + c.Args);
+    EXPECT_EQ(r.Code, c.Code) << c.Args;
+    if (!c.Err.empty()) {
+      EXPECT_EQ(r.Err, c.Err) << c.Args;
+    }
+    EXPECT_EQ(dir.Read("kept.pdf"), "old page") << c.Args;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"empty.qel", "kept.pdf"}));
 }
 
 }  // namespace
@@ -572,8 +766,10 @@ TEST(Cli, RelativeMacroPathsStartFromTheNamingCircuit) {
                              decoy.File("parts/half.qel"),
                              std::filesystem::copy_options::overwrite_existing);
   const std::string words = " 0 1 2 3";
-  TRun fromData = Cli("eval " + Quote(Hostile("relativemacro.qel")) + words, "", "", QEL_TEST_DATA);
-  TRun fromDecoy = Cli("eval " + Quote(Hostile("relativemacro.qel")) + words, "", "", decoy.Path);
+  TRun fromData =
+      Cli("eval " + Quote(Hostile("relativemacro.qel")) + words, "", "", QEL_CLI, QEL_TEST_DATA);
+  TRun fromDecoy =
+      Cli("eval " + Quote(Hostile("relativemacro.qel")) + words, "", "", QEL_CLI, decoy.Path);
   TRun half = Cli("eval " + Sample("halfadder.qel") + words);
   EXPECT_EQ(fromData.Code, 0) << fromData.Err;
   EXPECT_TRUE(fromData.Err.empty()) << fromData.Err;

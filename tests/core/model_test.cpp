@@ -70,7 +70,8 @@ TEST(Gate, ChangeToActsOnTheSelectionOrTheCurrentGate) {
   ChangeGateKinds(*w.Circuit, dkAnd);
   EXPECT_EQ(a->Kind, dkAnd);
   EXPECT_EQ(b->Kind, dkNor);
-  EXPECT_EQ(w.Host.Status[3], "#0 and");
+  EXPECT_EQ(w.Host.Status[0], "#0 and");  // the description, as a click on it gives
+  EXPECT_EQ(w.Host.Status[3], "");
   b->Selected = c->Selected = true;
   ChangeGateKinds(*w.Circuit, dkXor);
   EXPECT_EQ(a->Kind, dkAnd);  // current but not selected

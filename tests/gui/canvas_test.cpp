@@ -27,6 +27,7 @@
 #include "elements/geber.h"
 #include "files/filecommands.h"
 #include "gui/canvaswidget.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/stdctrls.h"
 
@@ -86,8 +87,8 @@ QImage Picture(TFormQEL& form) {
 // A window with one input clamp x0 and a nor gate at (81, 41) with nothing connected, shown
 // unmodified.
 TNOR* LoneGateWindow(TFormQEL& form) {
+  form.show();  // the first showing sizes the window as qel.ini says
   form.resize(800, 600);
-  form.show();
   TGUIDeviceLst& k = *form.Window.Circuit;
   form.Action("ActionCreateINClamp")->trigger();
   form.Action("ActionCreateOUTClamp")->trigger();
@@ -116,8 +117,8 @@ class CanvasTest : public QObject {
 
   void ClickingX0ShowsTheNewWordInStatusFieldZero() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.LoadStartFile(Sample("halfadder.qel").toStdString()));
     TGUIDeviceLst& k = *form.Window.Circuit;
@@ -139,6 +140,7 @@ class CanvasTest : public QObject {
   void DraggingFromX0OntoAGateInputConnectsThem() {
     TFormQEL form;
     TNOR* g = LoneGateWindow(form);
+    form.Commands.Execute("ActionBKGWhite");  // the program starts gray
     TGUIDeviceLst& k = *form.Window.Circuit;
     TClamp* x0 = k.InputPanel->Clamp(0);
     QVERIFY(!form.windowTitle().endsWith("*"));
@@ -306,8 +308,8 @@ class CanvasTest : public QObject {
 
   void TheRightButtonParksAndRestoresAConnection() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     QVERIFY(form.LoadStartFile(Sample("halfadder.qel").toStdString()));
     TGUIDeviceLst& k = *form.Window.Circuit;
     TNOR* g = nullptr;
@@ -397,20 +399,20 @@ class CanvasTest : public QObject {
 
   void EveryKindOfTheInsertMenuIsInserted() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     TGUIDeviceLst& k = *form.Window.Circuit;
     // Without port I/O the parallel-port entries are not offered (and cannot be triggered).
     QMenu* menu = form.PrepareContextMenu("popInsert", nullptr);
     for (QAction* a : menu->actions())
-      if (a->objectName() == "Ins13" || a->objectName() == "Ins14") QVERIFY(!a->isVisible());
+      if (EntryName(a) == "Ins13" || EntryName(a) == "Ins14") QVERIFY(!a->isVisible());
     form.PortIO = true;
     menu = form.PrepareContextMenu("popInsert", nullptr);
     int inserted = 0;
     for (int kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
       QAction* entry = nullptr;
       for (QAction* a : menu->actions())
-        if (a->objectName() == QString("Ins%1").arg(kind)) entry = a;
+        if (EntryName(a) == QString("Ins%1").arg(kind)) entry = a;
       QVERIFY(entry);
       QVERIFY2(entry->isEnabled(), qPrintable(entry->objectName()));
       entry->trigger();
@@ -465,13 +467,13 @@ class CanvasTest : public QObject {
 
   void ASourceThatBecomesCurrentTakesTheKeyboardInItsHexEntry() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Action("ActionCreateDevice")->trigger();  // a nor gate
     QMenu* menu = form.PrepareContextMenu("popInsert", nullptr);
     for (QAction* a : menu->actions())
-      if (a->objectName() == "Ins6") a->trigger();
+      if (EntryName(a) == "Ins6") a->trigger();
     TGUIDeviceLst& k = *form.Window.Circuit;
     QCOMPARE(int(k.Current->Kind), int(dkSource));
     auto* source = static_cast<TGeber*>(k.Current);
@@ -485,8 +487,8 @@ class CanvasTest : public QObject {
 
   void DoubleClickingAMacroElementOpensItsFileInAWindowOfItsOwn() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     QVERIFY(form.LoadStartFile(Sample("adder4.qel").toStdString()));
     TGUIDeviceLst& k = *form.Window.Circuit;
     TCustomDevice* m = k.Item(0);
@@ -540,7 +542,7 @@ class CanvasTest : public QObject {
     QCOMPARE(k.InputPanel->Clamp(0)->Value, LOW);
     // A speed from the menu starts a continuous run; the right button stops it.
     for (QAction* a : form.ContextMenuOf("popClock")->actions())
-      if (a->objectName() == "Clock3") a->trigger();
+      if (EntryName(a) == "Clock3") a->trigger();
     QVERIFY(form.Window.ClockActive());
     QCOMPARE(k.ClockSpeed, 3);
     QTRY_VERIFY(form.Action("ActionToggleClock")->isChecked());

@@ -461,7 +461,7 @@ class FileTest : public QObject {
     form.show();
     TNOR* gate = AndCircuit(form);
     QMenu* menu = form.PrepareContextMenu("popChangeKind", gate);
-    QAction* entry = menu->findChild<QAction*>("Truthtable1");
+    QAction* entry = menu->findChild<QAction*>("Truthtable3");
     QVERIFY(entry && entry->isEnabled());
     TModalAnswers answers;
     QString title;

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -30,6 +31,7 @@
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
 #include "gui/screenshot.h"
+#include "gui/ulanguage.h"
 #include "gui/uqel.h"
 #include "platform/stdctrls.h"
 
@@ -87,7 +89,12 @@ TNOR* InverterWindow(TFormQEL& form) {
 class GuiTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir fHome;
+
  private slots:
+  // qel.ini goes here, not beside the test program.
+  void initTestCase() { qputenv("QEL_HOME", fHome.path().toUtf8()); }
+
   void OpeningASampleShowsItsWordsAndName() {
     TFormQEL form;
     form.show();
@@ -144,9 +151,9 @@ class GuiTest : public QObject {
     QCOMPARE(form.Action("ActionOpen")->shortcut(), QKeySequence("Ctrl+O"));
     QCOMPARE(form.Action("ActionToggleClockByKey")->shortcut(), QKeySequence("F4"));
     QCOMPARE(form.Action("ActionDeleteDevice")->shortcut(), QKeySequence("Ctrl+Delete"));
-    // Commands of windows still to come are there and disabled; Open works.
+    // Commands of windows still to come are there and disabled; Open and Options work.
     QVERIFY(!form.Action("ActionPrint")->isEnabled());
-    QVERIFY(!form.Action("ActionShowOptions")->isEnabled());
+    QVERIFY(form.Action("ActionShowOptions")->isEnabled());
     QVERIFY(form.Action("ActionOpen")->isEnabled());
   }
 
@@ -173,8 +180,8 @@ class GuiTest : public QObject {
 
   void TypingIntoASourceEntryDrivesItsOutputs() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     TGeber* source = AddSpecial(form, dkSource, 100, 60);
     Recalculate(*form.Window.Circuit);
     form.Canvas()->LayOutArea();
@@ -221,8 +228,8 @@ class GuiTest : public QObject {
 
   void EveryElementKindIsDrawn() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(1000, 700);
-    form.show();
     struct {
       std::uint8_t Kind;
       int Left, Top;
@@ -285,8 +292,8 @@ class GuiTest : public QObject {
 
   void ArrowKeysScrollExceptInsideAnEntryUnlessCtrlIsHeld() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(500, 400);
-    form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TGeber* source = AddSpecial(form, dkSource, 40, 40);
     // A far element makes the area scrollable.
@@ -324,7 +331,7 @@ class GuiTest : public QObject {
     QTRY_VERIFY(menu->isVisible());
     QAction* xorEntry = nullptr;
     for (QAction* a : menu->actions())
-      if (a->objectName() == "Kind4") xorEntry = a;
+      if (EntryName(a) == "Kind4") xorEntry = a;
     QVERIFY(xorEntry);
     menu->hide();
     form.Window.Circuit->Current = gate;  // as the press on the element makes it current
@@ -451,8 +458,8 @@ class GuiTest : public QObject {
 
   void ARubberBandFollowsAConnectionDraggedFromAClamp() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(800, 600);
-    form.show();
     TNOR* gate = InverterWindow(form);
     TGUIDeviceLst& k = *form.Window.Circuit;
     form.Canvas()->LayOutArea();
@@ -481,8 +488,8 @@ class GuiTest : public QObject {
 
   void AddingClampsScrollsToTheirPanel() {
     TFormQEL form;
+    form.show();  // the first showing sizes the window as qel.ini says
     form.resize(600, 400);
-    form.show();
     AddSpecial(form, dkMeter, 3000, 40);
     form.Canvas()->LayOutArea();
     form.Action("ActionCreateOUTClamp")->trigger();
@@ -503,6 +510,7 @@ class GuiTest : public QObject {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QEL_SCREENSHOT", out);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QEL_HOME", dir.path());
     qel.setProcessEnvironment(env);
     qel.start(QEL_BINARY, {Sample("adder4")});
     QVERIFY(qel.waitForFinished(60000));
@@ -511,6 +519,9 @@ class GuiTest : public QObject {
     QVERIFY(!image.isNull());
     QVERIFY(image.width() >= 600 && image.height() >= 400);
     QVERIFY(HasDrawing(image, image.rect()));
+    // Closing wrote the configuration, as every run does: the file shown is the recent one.
+    QSettings ini(dir.filePath("qel.ini"), QSettings::IniFormat);
+    QVERIFY(ini.value("files/f0").toString().endsWith("adder4.qel"));
   }
 };
 
