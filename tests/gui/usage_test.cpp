@@ -78,6 +78,31 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
   return true;
 }
 
+// Accepts every Set Input dialog that opens, as Return on it would, while it lives.
+class TAcceptInputs : public QObject {
+ public:
+  TAcceptInputs() {
+    connect(&fTimer, &QTimer::timeout, this, [this] {
+      if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+        ++Accepted;
+        d->accept();
+      }
+    });
+    fTimer.start(20);
+  }
+  int Accepted = 0;
+
+ private:
+  QTimer fTimer;
+};
+
+// F4 in the active main window.
+void PressF4(TFormQEL& form) {
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_F4);
+}
+
 }  // namespace
 
 class UsageTest : public QObject {
@@ -103,6 +128,25 @@ class UsageTest : public QObject {
     form.Action("ActionCreateINClamp")->trigger();
     QApplication::processEvents();
     QVERIFY(k.LineCache.empty());
+  }
+  void SingleRunsStartedThroughSetInputCountEveryTime() {
+    // counter4 counts the rising edges of clk (x0); freshly opened it has no active word,
+    // so the first F4 asks for one (1: clk), and every Single run is one clock pulse.
+    TFormQEL form;
+    Open(form, "counter4.qel");
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    TClock& clock = *form.Window.Clock;
+    const std::int32_t start = k.OutputPanel->ReadValue();
+    TAcceptInputs answers;
+    for (int run = 1; run <= 3; ++run) {
+      PressF4(form);
+      QVERIFY(WaitFor([&] { return !clock.TimerOn() && !clock.ButtonDown; }));
+      QCOMPARE(k.InputPanel->ReadValue(), form.Window.Inputs->IdleInput);
+      QCOMPARE(k.OutputPanel->ReadValue(), (start + run) & 15);
+      QCOMPARE(clock.Picture, TClock::PictureIdle);
+    }
+    QCOMPARE(answers.Accepted, 1);
+    QCOMPARE(form.Window.Inputs->ActiveInput, 1);
   }
 };
 
