@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 
 namespace qel {
@@ -88,7 +89,19 @@ void TQtHost::SetStatusField(int index, const std::string& text) {
   if (index < 0 || index >= StatusFieldCount) return;
   const auto i = static_cast<std::size_t>(index);
   fStatus[i] = text;
-  if (fFields[i]) fFields[i]->setText(QString::fromStdString(text));
+  if (fFields[i]) {
+    fFields[i]->setText(QString::fromStdString(text));
+    FitStatusField(*fFields[i]);
+  }
+}
+
+void FitStatusField(QLabel& field) {
+  // The field's own width, or what its text measures in the font it is shown in (a long
+  // word, a large font, a screen with more pixels per point), whichever is more.
+  const int base = field.property(StatusBaseWidth).toInt();
+  const int text = field.fontMetrics().horizontalAdvance(field.text()) + 2 * field.margin() + 8;
+  const int width = std::max(base, text);
+  if (field.minimumWidth() != width) field.setMinimumWidth(width);
 }
 
 std::string TQtHost::StatusField(int index) const {

@@ -16,6 +16,11 @@ class QWidget;
 
 namespace qel {
 
+// A status field label keeps the width it was made with (this property, in pixels) and grows
+// to what its text measures.
+inline constexpr const char* StatusBaseWidth = "qelBaseWidth";
+void FitStatusField(QLabel& field);
+
 class TQtHost : public THost {
  public:
   TQtHost();

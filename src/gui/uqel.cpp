@@ -390,7 +390,8 @@ void TFormQEL::CreateStatusBar() {
   for (int i = 0; i < StatusFieldCount; ++i) {
     auto* label = new QLabel(bar);
     label->setObjectName(QString("StatusField%1").arg(i));
-    label->setFixedWidth(StatusWidths[i]);
+    label->setProperty(StatusBaseWidth, StatusWidths[i]);
+    FitStatusField(*label);
     label->setTextFormat(Qt::PlainText);
     bar->addWidget(label);
     labels[static_cast<std::size_t>(i)] = label;
@@ -444,8 +445,12 @@ void TFormQEL::closeEvent(QCloseEvent* event) {
     event->ignore();
     QTimer::singleShot(50, this, [this] { close(); });
   };
-  // A load lets events run: close once it has unwound.
+  // A load lets events run: close once it has unwound. A status table is cancelled first.
   if (Ctx.Loading) return retry();
+  if (fTableRunning) {
+    CancelStatusTable();
+    return retry();
+  }
   switch (Window.Files->CloseQuery()) {
     case TCloseAnswer::Close:
       event->accept();

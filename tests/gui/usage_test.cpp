@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <utility>
 
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -103,6 +104,39 @@ void PressF4(TFormQEL& form) {
   QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_F4);
 }
 
+// While a status table is made: answers its question Yes, and once the progress shows in
+// status field 4, runs `act` once (keys typed into the window, as a person would).
+class TDuringTable : public QObject {
+ public:
+  TDuringTable(TFormQEL& form, std::function<void()> act) : fForm(form), fAct(std::move(act)) {
+    connect(&fTimer, &QTimer::timeout, this, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (box->button(QMessageBox::Yes)) box->button(QMessageBox::Yes)->click();
+        return;
+      }
+      if (QApplication::activeModalWidget()) ++OtherModals;
+      const QString field = fForm.StatusLabel(4)->text();
+      if (field.contains('%')) {
+        Progress << field;
+        if (fAct) std::exchange(fAct, nullptr)();
+      }
+    });
+    fTimer.start(5);
+  }
+  QStringList Progress;
+  int OtherModals = 0;
+
+ private:
+  TFormQEL& fForm;
+  std::function<void()> fAct;
+  QTimer fTimer;
+};
+
+void TypeInto(TFormQEL& form, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+  QTest::keyClick(target, key, mods);
+}
+
 }  // namespace
 
 class UsageTest : public QObject {
@@ -147,6 +181,61 @@ class UsageTest : public QObject {
     }
     QCOMPARE(answers.Accepted, 1);
     QCOMPARE(form.Window.Inputs->ActiveInput, 1);
+  }
+  void TheStatusTableShowsItsProgressAndFinishes() {
+    TFormQEL form;
+    Open(form, "adder8.qel");
+    int shown = 0;
+    form.TruthTable->ShowModal = [&] {
+      ++shown;
+      // The window shows the table with the status bar back to normal.
+      QVERIFY(!form.TableRunning());
+      QCOMPARE(form.StatusLabel(4)->text().trimmed(), QString());
+    };
+    TDuringTable during(form, nullptr);
+    form.Action("ActionShowTruthTable")->trigger();
+    QCOMPARE(shown, 1);
+    QCOMPARE(form.TruthTable->Table.RowCount(), 65537);
+    QVERIFY2(!during.Progress.isEmpty(), "no progress was shown in status field 4");
+    QVERIFY(during.Progress.front().contains("Statustable"));
+  }
+
+  void EscAndCommandsDuringAStatusTableOnlyCancelIt() {
+    // Esc (twice), and Set Input's Enter, Ctrl+N and F4 typed while the table runs: none of
+    // them runs its command; the run stops with no table and the circuit has its word and
+    // modified mark back.
+    const std::vector<std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>> cases = {
+        {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}},
+        {{Qt::Key_Return, Qt::NoModifier}},
+        {{Qt::Key_N, Qt::ControlModifier}, {Qt::Key_F4, Qt::NoModifier}},
+    };
+    for (const auto& keys : cases) {
+      TFormQEL form;
+      Open(form, "adder8.qel");
+      TGUIDeviceLst& k = *form.Window.Circuit;
+      k.InputPanel->WriteValue(0x1234);
+      Recalculate(k);
+      const std::int32_t word = k.InputPanel->ReadValue();
+      const std::int32_t sum = k.OutputPanel->ReadValue();
+      QVERIFY(!k.Modified);
+      int shown = 0;
+      form.TruthTable->ShowModal = [&] { ++shown; };
+      TDuringTable during(form, [&] {
+        for (const auto& [key, mods] : keys) TypeInto(form, key, mods);
+      });
+      form.Action("ActionShowTruthTable")->trigger();
+      QCOMPARE(shown, 0);
+      QVERIFY(!form.TableRunning());
+      QCOMPARE(during.OtherModals, 0);
+      QCOMPARE(k.InputPanel->ReadValue(), word);
+      QCOMPARE(k.OutputPanel->ReadValue(), sum);
+      QVERIFY(!k.Modified);
+      QVERIFY(k.Count() > 0);
+      QCOMPARE(form.StatusLabel(4)->text().trimmed(), QString());
+      // Afterwards the window takes commands again.
+      QApplication::processEvents();
+      QVERIFY(!form.Window.Clock->TimerOn());
+    }
   }
 };
 
