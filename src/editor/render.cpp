@@ -481,7 +481,7 @@ void TCircuitRenderer::PaintPaintBox(TPainter& p, const TControl& c, int x, int 
     if (s->SegmentBox == &c) {
       // The figure is drawn in element coordinates.
       TOffsetPainter shifted(p, x - c.Left, y - c.Top);
-      s->PaintSegments(shifted);
+      s->PaintSegments(shifted, ElementColor(dev));
       return;
     }
   }

@@ -22,12 +22,16 @@
 
 #include "core/clamp.h"
 #include "core/clamppanel.h"
+#include "core/clampvalue.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/inputwords.h"
 #include "core/nor.h"
+#include "editor/insertdelete.h"
+#include "elements/sevensegments.h"
 #include "gui/canvaswidget.h"
 #include "gui/uqel.h"
+#include "platform/stdctrls.h"
 
 using namespace qel;
 
@@ -235,6 +239,53 @@ class UsageTest : public QObject {
       // Afterwards the window takes commands again.
       QApplication::processEvents();
       QVERIFY(!form.Window.Clock->TimerOn());
+    }
+  }
+  void TheSevenSegmentDisplayShowsEightCEAndF() {
+    // With the decoder on: every lit segment black and whole (e and f beside the input
+    // clamps, not under them), every unlit one gone into the element's background.
+    TFormQEL form;
+    form.resize(800, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    auto* d = static_cast<TSevenSegments*>(InsertDevice(k, dkSevenSegments));
+    QVERIFY(d);
+    if (!d->Decoder) {
+      d->DecoderButton->Down = true;
+      d->SwitchDecoder();
+    }
+    QCOMPARE(d->InputPanel().ClampCount(), 4);
+    struct TMiddle {
+      int X, Y;
+    };
+    // The middle of each segment a..g in element coordinates: the grid of 17-pixel cells.
+    auto middle = [](int segment, int left) {
+      const int col[] = {0, 1, 1, 0, 0, 0, 0}, row[] = {0, 0, 1, 2, 1, 0, 1};
+      const bool horizontal = segment == 0 || segment == 3 || segment == 6;
+      const int x = left + col[segment] * 17, y = 30 + row[segment] * 17;
+      return horizontal ? TMiddle{x + 9, y} : TMiddle{x, y + 9};
+    };
+    const int panelRight = d->InputPanel().Left + d->InputPanel().Width;
+    for (const int value : {8, 12, 14, 15}) {
+      for (int i = 0; i < 4; ++i) SetValue(d->InputPanel().Clamp(i), (value >> i) & 1 ? HIGH : LOW);
+      const QImage image = Picture(form);
+      const int ex = k.Board->Left + d->Left, ey = k.Board->Top + d->Top;
+      const QColor background = image.pixelColor(ex + d->Width - 3, ey + d->Height - 3);
+      // Where the left segments are: the first column right of the panel with a black pixel.
+      int left = -1;
+      for (int x = panelRight; x < d->Width && left < 0; ++x)
+        if (image.pixelColor(ex + x, ey + 30 + 9) == QColor(0, 0, 0)) left = x;
+      QVERIFY2(left > panelRight,
+               qPrintable(QString("value %1: f not beside the panel").arg(value)));
+      for (int seg = 0; seg < 7; ++seg) {
+        const bool lit = TSevenSegments::DecoderTable[value * 7 + seg] != 0;
+        const TMiddle m = middle(seg, left);
+        const QColor seen = image.pixelColor(ex + m.X, ey + m.Y);
+        QVERIFY2(
+            seen == (lit ? QColor(0, 0, 0) : background),
+            qPrintable(QString("value %1 segment %2: %3").arg(value).arg(seg).arg(seen.name())));
+      }
     }
   }
 };
