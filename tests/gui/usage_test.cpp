@@ -28,6 +28,7 @@
 #include "core/inputwords.h"
 #include "core/nor.h"
 #include "editor/insertdelete.h"
+#include "elements/schieber.h"
 #include "elements/sevensegments.h"
 #include "gui/canvaswidget.h"
 #include "gui/uqel.h"
@@ -139,6 +140,26 @@ class TDuringTable : public QObject {
 void TypeInto(TFormQEL& form, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
   QTest::keyClick(target, key, mods);
+}
+
+// The top-left corner of a control in the canvas viewport's coordinates.
+QPoint OriginOf(const TControl* c) {
+  QPoint p;
+  for (; c && c->Parent(); c = c->Parent()) p += QPoint(c->Left, c->Top);
+  return p;
+}
+
+// The shift register (or RAM) of a sample.
+TSchieber* GridElement(TFormQEL& form) {
+  for (TCustomDevice* d : form.Window.Circuit->Items())
+    if (d->Kind == dkShiftRegister || d->Kind == dkRam) return static_cast<TSchieber*>(d);
+  return nullptr;
+}
+
+bool AnyContextMenuOpen(TFormQEL& form) {
+  for (const char* name : {"popInsert", "popChangeKind", "popMakro", "popInClamps", "popOutClamps"})
+    if (form.ContextMenuOf(name) && form.ContextMenuOf(name)->isVisible()) return true;
+  return false;
 }
 
 }  // namespace
@@ -286,6 +307,51 @@ class UsageTest : public QObject {
             seen == (lit ? QColor(0, 0, 0) : background),
             qPrintable(QString("value %1 segment %2: %3").arg(value).arg(seg).arg(seen.name())));
       }
+    }
+  }
+  void BitsOnTheGridAreEditedWithTheMouse() {
+    // The shift register and the RAM samples: a double click inverts the bit under the mouse,
+    // a right press shows the word under it in the element's status line (no context menu);
+    // a double click beyond the last word changes nothing.
+    for (const char* sample : {"shiftreg.qel", "ram.qel"}) {
+      TFormQEL form;
+      Open(form, sample);
+      TSchieber* s = GridElement(form);
+      QVERIFY2(s && s->WordGrid, sample);
+      QVERIFY(!s->Words.empty());
+      QWidget* view = form.Canvas()->viewport();
+      const QPoint grid = OriginOf(s->WordGrid);
+      // Word FirstVisible (column 0), bit 2.
+      const QPoint bit2 = grid + QPoint(8, 2 * 16 + 8);
+      const std::size_t word = static_cast<std::size_t>(s->FirstVisible);
+      const std::uint32_t before = s->Words[word];
+      QTest::mouseDClick(view, Qt::LeftButton, {}, bit2);
+      QCOMPARE(s->Words[word], before ^ 4u);
+      QVERIFY(s->DataModified);
+      QTest::mouseDClick(view, Qt::LeftButton, {}, bit2);
+      QCOMPARE(s->Words[word], before);
+
+      QTest::mousePress(view, Qt::RightButton, {}, bit2);
+      QApplication::processEvents();
+      QVERIFY(s->Inspecting);
+      const QString status = QString::fromStdString(s->StatusLine->Caption);
+      QVERIFY2(status.contains(QString("@%1h=").arg(word, 0, 16).toUpper()) ||
+                   status.contains(QString("@%1h=").arg(word, 0, 16)),
+               qPrintable(status));
+      QVERIFY(!AnyContextMenuOpen(form));
+      QTest::mouseRelease(view, Qt::RightButton, {}, bit2);
+      QVERIFY(!s->Inspecting);
+      QVERIFY(!AnyContextMenuOpen(form));
+
+      // Beyond the words (when the grid shows more columns than there are words) or on the
+      // last column: nothing breaks, no other word changes.
+      const TWordList words = s->Words;
+      const QPoint last = grid + QPoint(s->WordGrid->Width - 4, s->WordGrid->Height - 4);
+      QTest::mouseDClick(view, Qt::LeftButton, {}, last);
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < words.size(); ++i) differing += words[i] != s->Words[i];
+      QVERIFY(differing <= 1);
+      QCOMPARE(s->Words.size(), words.size());
     }
   }
 };
