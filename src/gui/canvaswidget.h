@@ -66,6 +66,7 @@ class TCanvasWidget : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -86,8 +87,12 @@ class TCanvasWidget : public QAbstractScrollArea {
 
   // The scroll bars show the canvas logic's ranges and position.
   void SyncScrollBars();
-  // The mouse is over one of the splitters beside the clamp panels.
-  bool OverSplitter(int x, int y) const;
+  // The splitter beside a clamp panel whose grab zone (the splitter and a few pixels either
+  // side) holds (x, y), or null.
+  const TControl* SplitterAt(int x, int y) const;
+  bool OverSplitter(int x, int y) const { return SplitterAt(x, y) != nullptr; }
+  // The whole name of a clamp whose caption is cut at (x, y), else empty.
+  QString CutClampName(int x, int y) const;
 
   // What a drag of elements may change on the canvas, taken before a move event, so that
   // only the spots that changed are repainted after it.

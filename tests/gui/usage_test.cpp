@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -16,8 +18,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "core/clamp.h"
@@ -28,9 +32,11 @@
 #include "core/inputwords.h"
 #include "core/nor.h"
 #include "editor/insertdelete.h"
+#include "editor/render.h"
 #include "elements/schieber.h"
 #include "elements/sevensegments.h"
 #include "gui/canvaswidget.h"
+#include "gui/qtpainter.h"
 #include "gui/uqel.h"
 #include "platform/stdctrls.h"
 
@@ -160,6 +166,54 @@ bool AnyContextMenuOpen(TFormQEL& form) {
   for (const char* name : {"popInsert", "popChangeKind", "popMakro", "popInClamps", "popOutClamps"})
     if (form.ContextMenuOf(name) && form.ContextMenuOf(name)->isVisible()) return true;
   return false;
+}
+
+// Paints with Qt and notes, for every text written, how wide it measured in the font it was
+// written in and how much room the clip left it.
+class TTextRoom : public TQtPainter {
+ public:
+  using TQtPainter::TQtPainter;
+  void SetClip(const TRect& r) override {
+    fClip = r;
+    fClipped = true;
+    TQtPainter::SetClip(r);
+  }
+  void ClearClip() override {
+    fClipped = false;
+    TQtPainter::ClearClip();
+  }
+  void TextOut(int x, int y, const std::string& text) override {
+    Texts[text] = {TextWidth(text), fClipped ? fClip.Right - x : 1 << 20};
+    TQtPainter::TextOut(x, y, text);
+  }
+  struct TRoom {
+    int Needed = 0, Room = 0;
+  };
+  std::map<std::string, TRoom> Texts;
+
+ private:
+  TRect fClip;
+  bool fClipped = false;
+};
+
+// The meter sample with an 8-input source set to ABh (171) driving an 8-input meter.
+QString EightInputMeter(const QString& folder) {
+  QFile in(Sample("meter.qel"));
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  QString text = QString::fromLatin1(in.readAll());
+  const QString nl = text.contains("\r\n") ? "\r\n" : "\n";
+  text.replace(
+      "Val=13" + nl + "type=6" + nl + "id=0" + nl + "left=97" + nl + "top=41" + nl + "dig=4",
+      "Val=171" + nl + "type=6" + nl + "id=0" + nl + "left=97" + nl + "top=41" + nl + "dig=8");
+  text.replace("dig=4" + nl + "wcl=0" + nl + "x0=0", "dig=8" + nl + "wcl=0" + nl + "x0=0");
+  QString more;
+  for (int i = 4; i < 8; ++i) more += QString("x%1=0%2x%1y=%1%2").arg(i).arg(nl);
+  text.replace("x3y=3" + nl, "x3y=3" + nl + more);
+  const QString name = folder + "/meter8.qel";
+  QFile out(name);
+  if (!out.open(QIODevice::WriteOnly)) return {};
+  out.write(text.toLatin1());
+  return name;
 }
 
 }  // namespace
@@ -353,6 +407,79 @@ class UsageTest : public QObject {
       QVERIFY(differing <= 1);
       QCOMPARE(s->Words.size(), words.size());
     }
+  }
+  void TextsAreNotCutOff() {
+    TFormQEL form;
+    QTemporaryDir dir;
+    const QString file = EightInputMeter(dir.path());
+    QVERIFY(!file.isEmpty());
+    form.resize(1000, 700);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.LoadStartFile(file.toStdString()));
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    // The meter's read-outs, as measured in the font they are drawn in, have room.
+    QImage image(form.Canvas()->viewport()->size(), QImage::Format_RGB32);
+    QPainter qp(&image);
+    TTextRoom painter(qp);
+    TCircuitRenderer renderer;
+    renderer.Circuit = &k;
+    renderer.LineBox = k.LinePaintBox;
+    renderer.Lines = &k.LineCache;
+    renderer.Paint(painter, form.Window.Area, {0, 0, image.width(), image.height()});
+    qp.end();
+    for (const char* text : {"ABh", "171d"}) {
+      QVERIFY2(painter.Texts.count(text), text);
+      const auto room = painter.Texts[text];
+      QVERIFY2(room.Needed <= room.Room,
+               qPrintable(QString("%1: %2 of %3").arg(text).arg(room.Needed).arg(room.Room)));
+    }
+    // Status fields grow to their text.
+    for (const std::string text : {":::: Timeout ::::", "y: ABh (171d)   x: FFFFh (65535d)"}) {
+      form.Host.SetStatusField(4, text);
+      QLabel* field = form.StatusLabel(4);
+      QVERIFY(field->minimumWidth() >=
+              field->fontMetrics().horizontalAdvance(QString::fromStdString(text)));
+    }
+  }
+
+  void ACutClampNameHasATooltipAndTheSplitterIsEasyToGrab() {
+    TFormQEL form;
+    form.resize(800, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    form.Action("ActionCreateINClamp")->trigger();
+    form.Action("ActionCreateINClamp")->trigger();
+    QApplication::processEvents();
+    TClamp* longName = k.InputPanel->Clamp(0);
+    longName->Caption = "clock_of_the_counter";
+    QWidget* view = form.Canvas()->viewport();
+    auto tip = [&](const TClamp* c) {
+      const QPoint at = OriginOf(c) + QPoint(c->Width / 2, c->Height / 2);
+      QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+      QApplication::sendEvent(view, &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tip(k.InputPanel->Clamp(1)), QString());
+    QCOMPARE(tip(longName), QString("clock_of_the_counter"));
+    // A press one pixel left of the splitter (on the panel's edge) grabs it: no Set Input,
+    // the panel follows the drag.
+    const TControl* splitter = k.LeftSplitter;
+    QVERIFY(splitter->Visible);
+    const int width = k.InputPanel->Width;
+    const QPoint from = OriginOf(splitter) + QPoint(-1, splitter->Height / 2);
+    TAcceptInputs answers;
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20, 0)),
+                     view->mapToGlobal(QPointF(from + QPoint(20, 0))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(20, 0));
+    QApplication::processEvents();
+    QCOMPARE(answers.Accepted, 0);
+    QVERIFY2(k.InputPanel->Width > width + 10,
+             qPrintable(QString("%1 -> %2").arg(width).arg(k.InputPanel->Width)));
   }
 };
 
