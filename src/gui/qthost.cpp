@@ -91,17 +91,18 @@ void TQtHost::SetStatusField(int index, const std::string& text) {
   fStatus[i] = text;
   if (fFields[i]) {
     fFields[i]->setText(QString::fromStdString(text));
-    FitStatusField(*fFields[i]);
+    if (auto* field = dynamic_cast<TStatusField*>(fFields[i].data())) field->Fit();
   }
 }
 
-void FitStatusField(QLabel& field) {
-  // The field's own width, or what its text measures in the font it is shown in (a long
-  // word, a large font, a screen with more pixels per point), whichever is more.
-  const int base = field.property(StatusBaseWidth).toInt();
-  const int text = field.fontMetrics().horizontalAdvance(field.text()) + 2 * field.margin() + 8;
-  const int width = std::max(base, text);
-  if (field.minimumWidth() != width) field.setMinimumWidth(width);
+void TStatusField::Fit() {
+  // Measured in the font the field is shown in (a large font, a screen with more pixels per
+  // point measure more).
+  const int text = fontMetrics().horizontalAdvance(this->text()) + 2 * margin() + 8;
+  const int wanted = std::max(fBase, text);
+  if (wanted == fWanted) return;
+  fWanted = wanted;
+  updateGeometry();
 }
 
 std::string TQtHost::StatusField(int index) const {

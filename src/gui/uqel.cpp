@@ -388,10 +388,9 @@ void TFormQEL::CreateStatusBar() {
   bar->setStyleSheet("QStatusBar::item { border: none; }");
   std::array<QLabel*, StatusFieldCount> labels{};
   for (int i = 0; i < StatusFieldCount; ++i) {
-    auto* label = new QLabel(bar);
+    auto* label = new TStatusField(StatusWidths[i], bar);
     label->setObjectName(QString("StatusField%1").arg(i));
-    label->setProperty(StatusBaseWidth, StatusWidths[i]);
-    FitStatusField(*label);
+    label->Fit();
     label->setTextFormat(Qt::PlainText);
     bar->addWidget(label);
     labels[static_cast<std::size_t>(i)] = label;

@@ -438,7 +438,10 @@ class UsageTest : public QObject {
     for (const std::string text : {":::: Timeout ::::", "y: ABh (171d)   x: FFFFh (65535d)"}) {
       form.Host.SetStatusField(4, text);
       QLabel* field = form.StatusLabel(4);
-      QVERIFY(field->minimumWidth() >=
+      QVERIFY(field->sizeHint().width() >=
+              field->fontMetrics().horizontalAdvance(QString::fromStdString(text)));
+      QApplication::processEvents();
+      QVERIFY(field->width() >=
               field->fontMetrics().horizontalAdvance(QString::fromStdString(text)));
     }
   }
