@@ -6,6 +6,7 @@
 #include "core/langconsts.h"
 #include "core/nor.h"
 #include "editor/guidevicelst.h"
+#include "editor/selection.h"
 
 namespace qel {
 
@@ -36,11 +37,9 @@ void ChangeGateKinds(TGUIDeviceLst& shown, std::uint8_t kind) {
     change(shown.Current);
   }
   Recalculate(shown);
-  if (shown.Current) {
-    TAppContext& ctx = shown.Ctx;
-    shown.Ctx.Host.SetStatusField(3, "#" + std::to_string(shown.Current->Id) + " " +
-                                         DeviceKindName(shown.Current->Kind, ctx.Msgs, ctx.Consts));
-  }
+  // The description goes where every other command puts it (field 0), not into the field
+  // that nothing else writes and would keep it for good.
+  DescribeCurrent(shown);
   shown.SetModified();
 }
 

@@ -99,6 +99,9 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   Host.OnInvalidate = [this](TControl*) { fCanvas->RequestRepaint(); };
   Host.BeforeModal = [this] {
     if (Window.ClockActive()) Window.StopClock();
+    // A tool tip's status text shown as the dialog opens would never be taken away (the mouse
+    // leaves the button for the dialog) and would keep the fields hidden behind it.
+    statusBar()->clearMessage();
   };
   CreateActions();
   CreateMenus();

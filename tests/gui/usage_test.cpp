@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -31,6 +32,7 @@
 #include "core/engine.h"
 #include "core/inputwords.h"
 #include "core/nor.h"
+#include "editor/gatekind.h"
 #include "editor/insertdelete.h"
 #include "editor/render.h"
 #include "elements/schieber.h"
@@ -38,6 +40,7 @@
 #include "gui/canvaswidget.h"
 #include "gui/qtpainter.h"
 #include "gui/uqel.h"
+#include "platform/numtext.h"
 #include "platform/stdctrls.h"
 
 using namespace qel;
@@ -252,6 +255,9 @@ class UsageTest : public QObject {
     const std::int32_t start = k.OutputPanel->ReadValue();
     TAcceptInputs answers;
     for (int run = 1; run <= 3; ++run) {
+      // F4 pressed with the mouse on the Clock button: its status text goes when the
+      // dialog opens, and the fields show again.
+      if (run == 1) form.statusBar()->showMessage("Clock (F4)");
       PressF4(form);
       QVERIFY(WaitFor([&] { return !clock.TimerOn() && !clock.ButtonDown; }));
       QCOMPARE(k.InputPanel->ReadValue(), form.Window.Inputs->IdleInput);
@@ -260,6 +266,8 @@ class UsageTest : public QObject {
     }
     QCOMPARE(answers.Accepted, 1);
     QCOMPARE(form.Window.Inputs->ActiveInput, 1);
+    QCOMPARE(form.statusBar()->currentMessage(), QString());
+    QVERIFY(form.StatusLabel(0)->isVisible());
   }
   void TheStatusTableShowsItsProgressAndFinishes() {
     TFormQEL form;
@@ -483,6 +491,43 @@ class UsageTest : public QObject {
     QCOMPARE(answers.Accepted, 0);
     QVERIFY2(k.InputPanel->Width > width + 10,
              qPrintable(QString("%1 -> %2").arg(width).arg(k.InputPanel->Width)));
+  }
+  void NoStaleTextsAfterPasteAndChangeKind() {
+    TFormQEL form;
+    Open(form, "counter4.qel");
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    // Counted to 2 first: the paste pulses the counter's reset, so its outputs change.
+    TAcceptInputs answers;
+    for (int run = 0; run < 2; ++run) {
+      PressF4(form);
+      QVERIFY(WaitFor([&] { return !form.Window.Clock->TimerOn(); }));
+    }
+    QVERIFY(k.OutputPanel->ReadValue() != 0);
+    form.Action("ActionMarkAll")->trigger();
+    form.Action("ActionCopy")->trigger();
+    QApplication::processEvents();
+    QVERIFY(form.Action("ActionPaste")->isEnabled());
+    form.Action("ActionPaste")->trigger();
+    QApplication::processEvents();
+    // The panel captions show the words the clamps hold now.
+    for (TClampPanel* panel : {k.InputPanel, k.OutputPanel}) {
+      QVERIFY(panel->PanelCaption);
+      const std::string word = HexText(static_cast<std::uint32_t>(panel->ReadValue())) + "h";
+      QCOMPARE(QString::fromStdString(panel->PanelCaption->Caption), QString::fromStdString(word));
+    }
+    // "Change to: xor" on a gate describes it in field 0; field 3 stays empty.
+    TNOR* gate = nullptr;
+    for (TCustomDevice* d : k.Items())
+      if (d->IsGate()) gate = d->AsGate();
+    QVERIFY(gate);
+    k.UnselectAll();
+    k.Current = gate;
+    form.PrepareContextMenu("popChangeKind", gate);
+    form.Action("ActionChangeToXor") ? form.Action("ActionChangeToXor")->trigger()
+                                     : ChangeGateKinds(k, dkXor);
+    QCOMPARE(gate->Kind, std::uint8_t{dkXor});
+    QCOMPARE(form.StatusLabel(0)->text(), QString("#%1 xor").arg(gate->Id));
+    QCOMPARE(form.StatusLabel(3)->text().trimmed(), QString());
   }
 };
 
