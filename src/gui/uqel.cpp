@@ -21,6 +21,7 @@
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/makro.h"
+#include "editor/clampmouse.h"
 #include "editor/gatekind.h"
 #include "editor/singleclamps.h"
 #include "elements/geber.h"
@@ -493,6 +494,10 @@ bool TFormQEL::eventFilter(QObject* watched, QEvent* event) {
   const Qt::KeyboardModifiers mods =
       key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const int k = key->key();
+  if (k == Qt::Key_Escape && mods == Qt::NoModifier && CancelConnectionDrag(*Window.Circuit)) {
+    fCanvas->RequestRepaint();
+    return true;
+  }
   const bool arrow =
       k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
   auto scroll = [this, k] {

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -528,6 +529,53 @@ class UsageTest : public QObject {
     QCOMPARE(gate->Kind, std::uint8_t{dkXor});
     QCOMPARE(form.StatusLabel(0)->text(), QString("#%1 xor").arg(gate->Id));
     QCOMPARE(form.StatusLabel(3)->text().trimmed(), QString());
+  }
+  void MenusHaveTheirOwnMnemonicsAndEscCancelsAConnectionDrag() {
+    TFormQEL form;
+    form.resize(800, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Every top-level menu has its own Alt key.
+    QSet<QChar> keys;
+    for (QAction* a : form.menuBar()->actions()) {
+      const int amp = a->text().indexOf('&');
+      QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
+      const QChar key = a->text().at(amp + 1).toLower();
+      QVERIFY2(!keys.contains(key), qPrintable(a->text()));
+      keys.insert(key);
+    }
+    QVERIFY(keys.contains('l'));
+    // A connection dragged from a gate output onto another gate's input, Esc, release: no
+    // connection, nothing modified.
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    auto* a = static_cast<TNOR*>(InsertDevice(k, dkNor));
+    auto* b = static_cast<TNOR*>(InsertDevice(k, dkNor));
+    a->Left = 41;
+    a->Top = 41;
+    b->Left = 201;
+    b->Top = 121;
+    k.UpdateScrollRange();
+    k.DrawConnections();
+    k.SetModified(false);
+    form.RefreshState();
+    QApplication::processEvents();
+    QWidget* view = form.Canvas()->viewport();
+    const QPoint from = OriginOf(a->Out) + QPoint(a->Out->Width / 2, a->Out->Height / 2);
+    const QPoint to = OriginOf(b->In0) + QPoint(b->In0->Width / 2, b->In0->Height / 2);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (const QPoint at : {(from + to) / 2, to}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &move);
+    }
+    QVERIFY(k.DropTarget == b->In0);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TypeInto(form, Qt::Key_Escape);
+    QVERIFY(!k.ConnectionDragActive);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    QVERIFY(b->In0->Source == nullptr);
+    QVERIFY(!k.Modified);
   }
 };
 
