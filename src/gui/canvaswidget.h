@@ -80,6 +80,9 @@ class TCanvasWidget : public QAbstractScrollArea {
   QWidget* CreateOverlay(TControl* control);
   void UpdateOverlay(TControl* control, QWidget* widget);
   void CollectOverlays(TControl* control, int x, int y, const QRect& view);
+  // What lies over `control` in the control tree (later siblings of it and of its ancestors),
+  // in area coordinates; (parentX, parentY) is where its parent lies.
+  QRegion CoveringRegion(const TControl* control, int parentX, int parentY) const;
   // After a twin changed through its widget: the tree may have changed shape.
   void TwinChanged();
   // Drops every overlay whose twin may have been freed since the last sync.

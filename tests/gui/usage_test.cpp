@@ -577,6 +577,42 @@ class UsageTest : public QObject {
     QVERIFY(b->In0->Source == nullptr);
     QVERIFY(!k.Modified);
   }
+  void WidgetsOfCoveredElementsStayUnderWhatCoversThem() {
+    TFormQEL form;
+    form.resize(800, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TGUIDeviceLst& k = *form.Window.Circuit;
+    auto* display = static_cast<TSevenSegments*>(InsertDevice(k, dkSevenSegments));
+    display->Left = 201;
+    display->Top = 41;
+    // Inserted later, so above the display in the child order.
+    auto* reg = static_cast<TSchieber*>(InsertDevice(k, dkShiftRegister));
+    QVERIFY(display && reg);
+    auto place = [&](int left, int top) {
+      reg->Left = left;
+      reg->Top = top;
+      k.UpdateScrollRange();
+      form.Canvas()->LayOutArea();
+      form.Canvas()->SyncOverlays();
+      return form.Canvas()->OverlayOf(display->DecoderButton);
+    };
+    // Apart: the "d" button is a widget of its own, shown whole.
+    QWidget* button = place(401, 201);
+    QVERIFY(button && button->isVisible());
+    QVERIFY(button->mask().isEmpty());
+    // The register over the whole display: the button is not seen.
+    button = place(display->Left - 8, display->Top - 8);
+    QVERIFY(reg->Width > display->Width && reg->Height > display->Height);
+    QVERIFY(!button || !button->isVisible());
+    // Over its left half only: the button shows only its uncovered part.
+    const int buttonLeft = display->Left + display->DecoderButton->Left;
+    button = place(buttonLeft + 6 - reg->Width, display->Top - 8);
+    QVERIFY(button && button->isVisible());
+    QVERIFY(!button->mask().isEmpty());
+    QVERIFY(!button->mask().contains(QPoint(1, 1)));
+    QVERIFY(button->mask().contains(QPoint(button->width() - 2, 1)));
+  }
 };
 
 QTEST_MAIN(UsageTest)
