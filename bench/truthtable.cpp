@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "gui/uqel.h"
+#include "guimain.h"
 #endif
 
 namespace {
@@ -122,14 +123,7 @@ BENCHMARK(BM_Adder8TableWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 #ifdef QEL_BENCH_WINDOW
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }
 #else
 BENCHMARK_MAIN();
 #endif

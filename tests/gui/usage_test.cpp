@@ -41,23 +41,13 @@
 #include "gui/canvaswidget.h"
 #include "gui/qtpainter.h"
 #include "gui/uqel.h"
+#include "gui_support.h"
 #include "platform/numtext.h"
 #include "platform/stdctrls.h"
 
 using namespace qel;
 
 namespace {
-
-QString Sample(const char* name) { return QString(QEL_SAMPLES) + "/" + name; }
-
-QImage Picture(TFormQEL& form) {
-  QWidget* view = form.Canvas()->viewport();
-  QImage image(view->size(), QImage::Format_RGB32);
-  QPainter p(&image);
-  form.Canvas()->PaintArea(p, image.rect());
-  p.end();
-  return image;
-}
 
 // Pixels of `r` that are not `c`.
 int OtherPixels(const QImage& image, const QRect& r, const QColor& c) {
@@ -73,6 +63,13 @@ QRect BoardBox(TFormQEL& form) {
   const TControl* b = form.Window.Circuit->Board;
   return QRect(b->Left, b->Top, b->Width, b->Height) &
          QRect(QPoint(0, 0), form.Canvas()->viewport()->size());
+}
+
+// An empty main window, shown.
+void ShowEmpty(TFormQEL& form) {
+  form.resize(800, 600);
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
 
 void Open(TFormQEL& form, const char* sample, int width = 1000, int height = 700) {
@@ -182,10 +179,12 @@ class TTextRoom : public TQtPainter {
     fClipped = true;
     TQtPainter::SetClip(r);
   }
+
   void ClearClip() override {
     fClipped = false;
     TQtPainter::ClearClip();
   }
+
   void TextOut(int x, int y, const std::string& text) override {
     Texts[text] = {TextWidth(text), fClipped ? fClip.Right - x : 1 << 20};
     TQtPainter::TextOut(x, y, text);
@@ -246,6 +245,7 @@ class UsageTest : public QObject {
     QApplication::processEvents();
     QVERIFY(k.LineCache.empty());
   }
+
   void SingleRunsStartedThroughSetInputCountEveryTime() {
     // counter4 counts the rising edges of clk (x0); freshly opened it has no active word,
     // so the first F4 asks for one (1: clk), and every Single run is one clock pulse.
@@ -270,6 +270,7 @@ class UsageTest : public QObject {
     QCOMPARE(form.statusBar()->currentMessage(), QString());
     QVERIFY(form.StatusLabel(0)->isVisible());
   }
+
   void TheStatusTableShowsItsProgressAndFinishes() {
     TFormQEL form;
     Open(form, "adder8.qel");
@@ -325,13 +326,12 @@ class UsageTest : public QObject {
       QVERIFY(!form.Window.Clock->TimerOn());
     }
   }
+
   void TheSevenSegmentDisplayShowsEightCEAndF() {
     // With the decoder on: every lit segment black and whole (e and f beside the input
     // clamps, not under them), every unlit one gone into the element's background.
     TFormQEL form;
-    form.resize(800, 600);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ShowEmpty(form);
     TGUIDeviceLst& k = *form.Window.Circuit;
     auto* d = static_cast<TSevenSegments*>(InsertDevice(k, dkSevenSegments));
     QVERIFY(d);
@@ -372,6 +372,7 @@ class UsageTest : public QObject {
       }
     }
   }
+
   void BitsOnTheGridAreEditedWithTheMouse() {
     // The shift register and the RAM samples: a double click inverts the bit under the mouse,
     // a right press shows the word under it in the element's status line (no context menu);
@@ -417,6 +418,7 @@ class UsageTest : public QObject {
       QCOMPARE(s->Words.size(), words.size());
     }
   }
+
   void TextsAreNotCutOff() {
     TFormQEL form;
     QTemporaryDir dir;
@@ -457,9 +459,7 @@ class UsageTest : public QObject {
 
   void ACutClampNameHasATooltipAndTheSplitterIsEasyToGrab() {
     TFormQEL form;
-    form.resize(800, 600);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ShowEmpty(form);
     TGUIDeviceLst& k = *form.Window.Circuit;
     form.Action("ActionCreateINClamp")->trigger();
     form.Action("ActionCreateINClamp")->trigger();
@@ -493,6 +493,7 @@ class UsageTest : public QObject {
     QVERIFY2(k.InputPanel->Width > width + 10,
              qPrintable(QString("%1 -> %2").arg(width).arg(k.InputPanel->Width)));
   }
+
   void NoStaleTextsAfterPasteAndChangeKind() {
     TFormQEL form;
     Open(form, "counter4.qel");
@@ -530,11 +531,10 @@ class UsageTest : public QObject {
     QCOMPARE(form.StatusLabel(0)->text(), QString("#%1 xor").arg(gate->Id));
     QCOMPARE(form.StatusLabel(3)->text().trimmed(), QString());
   }
+
   void MenusHaveTheirOwnMnemonicsAndEscCancelsAConnectionDrag() {
     TFormQEL form;
-    form.resize(800, 600);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ShowEmpty(form);
     // Every top-level menu has its own Alt key.
     QSet<QChar> keys;
     for (QAction* a : form.menuBar()->actions()) {
@@ -577,11 +577,10 @@ class UsageTest : public QObject {
     QVERIFY(b->In0->Source == nullptr);
     QVERIFY(!k.Modified);
   }
+
   void WidgetsOfCoveredElementsStayUnderWhatCoversThem() {
     TFormQEL form;
-    form.resize(800, 600);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ShowEmpty(form);
     TGUIDeviceLst& k = *form.Window.Circuit;
     auto* display = static_cast<TSevenSegments*>(InsertDevice(k, dkSevenSegments));
     display->Left = 201;
