@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "clihelp.h"
+#include "cliinfo.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -26,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/portlib.h"
 #include "platform/scriptedhost.h"
+#include "printcommand.h"
 #include "statustable/statustable.h"
 
 namespace {
@@ -38,14 +42,7 @@ constexpr int ExitFile = 2;
 constexpr int ExitNotStatic = 3;
 
 int Usage() {
-  std::fputs(
-      "usage: qel-cli eval FILE [WORD ...]   load FILE, then apply each input WORD\n"
-      "       qel-cli table FILE              print the status table of FILE\n"
-      "       qel-cli resave IN OUT           load IN and save it as OUT\n"
-      "       qel-cli demo                    settle a half adder built in code\n"
-      "WORD is 1 to 8 hexadecimal digits; '-' reads further words from standard input.\n"
-      "eval prints one line per state: x=<X> y=<Y> passes=<N> changed=<P> timeout=<T>\n",
-      stderr);
+  PrintSynopses(stderr);
   return ExitUsage;
 }
 
@@ -299,13 +296,27 @@ int AfterOutput(int code) {
   return code == ExitOk ? ExitFile : code;
 }
 
+bool IsHelp(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
 int Run(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (IsHelp(argv[1])) return argc == 2 && PrintHelp(stdout) ? ExitOk : Usage();
+  if (argc == 3 && IsHelp(argv[2])) return PrintHelp(stdout, command) ? ExitOk : Usage();
   if (command == "eval") return Eval(argc, argv);
   if (command == "table") return Table(argc, argv);
   if (command == "resave") return Resave(argc, argv);
+  if (command == "info") return InfoCommand(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
+  if (command == "print") {
+    std::unique_ptr<TSession> s;
+    return PrintCommand(argc, argv, [&s](const std::string& file) -> TGUIDeviceLst* {
+      s = std::make_unique<TSession>();
+      return s->Load(file) ? &s->Circuit() : nullptr;
+    });
+  }
   return Usage();
 }
 

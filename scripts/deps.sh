@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages qel needs to build and test, when they are missing.
 set -euo pipefail
-# qt6-base-dev brings Qt Widgets and QTest for the desktop program; libgl1-mesa-dev is what
+# qt6-base-dev brings Qt Widgets, PrintSupport and QTest for the desktop program, qt6-svg-dev
+# the SVG writer of `qel-cli print`; libgl1-mesa-dev is what
 # CMake's Qt6 package asks for; xvfb and xauth let scripts and people take screenshots of a real
-# window on a machine without a display.
+# window on a machine without a display; groff-base checks the manual pages.
 packages=(cmake g++ make ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl1-mesa-dev xvfb xauth)
+  qt6-base-dev qt6-svg-dev libgl1-mesa-dev xvfb xauth groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

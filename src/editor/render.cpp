@@ -505,7 +505,7 @@ void TCircuitRenderer::PaintPaintBox(TPainter& p, const TControl& c, int x, int 
     if (s->SegmentBox == &c) {
       // The figure is drawn in element coordinates.
       TOffsetPainter shifted(p, x - c.Left, y - c.Top);
-      s->PaintSegments(shifted, ElementColor(dev));
+      s->PaintSegmentsOver(shifted, ElementColor(dev));
       return;
     }
   }

@@ -181,9 +181,11 @@ void TSevenSegments::InputRepainted() noexcept {
   if (SegmentBox && !Inner->fJustClearing) Ctx.Host.Invalidate(SegmentBox);
 }
 
-void TSevenSegments::PaintSegments(TPainter& painter) const { PaintSegments(painter, Color); }
+void TSevenSegments::PaintSegments(TPainter& painter, bool onPaper) const {
+  PaintSegmentsOver(painter, onPaper ? clWhite : Color);
+}
 
-void TSevenSegments::PaintSegments(TPainter& painter, TColor background) const {
+void TSevenSegments::PaintSegmentsOver(TPainter& painter, TColor background) const {
   if (Inner->fJustClearing) return;
   if (!Decoder) {
     painter.SetBrush(Color, TBrushStyle::Clear);

@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -253,11 +254,37 @@ std::string TQtHost::ClipboardText() const {
   return QApplication::clipboard()->text().toStdString();
 }
 
+namespace {
+
+// Whether the desktop names a program for HTML pages; asked once. QEL_HELP_VIEWER=internal
+// keeps the help in the program's own viewer.
+bool DesktopShowsHtml() {
+  static const bool shows = [] {
+    if (qEnvironmentVariable("QEL_HELP_VIEWER") == "internal") return false;
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", "text/html"});
+    if (!query.waitForFinished(2000)) {
+      query.kill();
+      return false;
+    }
+    return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+  }();
+  return shows;
+}
+
+}  // namespace
+
 void TQtHost::ShowHelp(const std::string& page) {
-  const QString file = HelpFolder + "/" + QString::fromStdString(page);
-  if (QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
-  MessageBox(TMsgDlgType::Information,
-             "The help page " + page + " is not installed (" + file.toStdString() + ").", mbOK);
+  const QString name = QString::fromStdString(page);
+  const QString file = HelpFolder + "/" + name;
+  if (!QFileInfo(file).isFile()) {
+    MessageBox(TMsgDlgType::Information,
+               "The help page " + page + " is not installed (" + file.toStdString() + ").", mbOK);
+    return;
+  }
+  if (DesktopShowsHtml() && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
+  if (!fHelpViewer) fHelpViewer = new THelpViewer(HelpFolder, fParent);
+  fHelpViewer->ShowPage(name);
 }
 
 void TQtHost::Invalidate(TControl* control) {

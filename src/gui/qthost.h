@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "gui/helpviewer.h"
 #include "platform/host.h"
 
 class QLabel;
@@ -46,7 +47,8 @@ class TQtHost : public THost {
   std::function<void()> BeforeModal;
   // Called for every repaint request.
   std::function<void(TControl*)> OnInvalidate;
-  // The folder the help pages are looked up in.
+  // The folder the help pages are looked up in. A page is shown by the desktop's HTML viewer
+  // when it has one, else in the program's own help window.
   QString HelpFolder;
   // Unattended runs (pictures, scripts): message boxes go to standard error and are answered
   // with their most cautious button (Cancel, else No, else OK) instead of waiting for a person.
@@ -70,8 +72,11 @@ class TQtHost : public THost {
   std::string ClipboardText() const override;
   void ShowHelp(const std::string& page) override;
   void Invalidate(TControl* control) override;
+  // The program's own help window, once "Help" opened it (null before).
+  THelpViewer* HelpViewer() const { return fHelpViewer; }
 
  private:
+  QPointer<THelpViewer> fHelpViewer;
   std::array<std::string, StatusFieldCount> fStatus;
   std::array<QPointer<QLabel>, StatusFieldCount> fFields;
   QPointer<QWidget> fParent;

@@ -18,6 +18,7 @@
 #include "gui/canvaswidget.h"
 #include "gui/truthtabledialog.h"
 #include "gui/uqel.h"
+#include "platform/fileio.h"
 #include "statustable/truthtablecommands.h"
 
 namespace qel {
@@ -143,8 +144,8 @@ void TFormQEL::BindFileCommands() {
     raise();
     activateWindow();
   };
-  // Each window is one process; until windows find each other, every file opens anew.
-  files.ShowWindowWithFile = [](const std::string&) { return false; };
+  // A file another window shows already is brought to the front there, not opened twice.
+  files.ShowWindowWithFile = [this](const std::string& file) { return ShowWindowWithFile(file); };
 
   TruthTable = std::make_unique<TFormTruthTable>(Ctx, Window);
   TruthTable->ShowModal = [this] {
@@ -171,6 +172,8 @@ void TFormQEL::RefreshFileCommands() {
   Commands.SetEnabled("ActionPaste", Window.PasteEnabled);
   Commands.SetEnabled("ActionUndo", Window.UndoEnabled);
   Commands.SetEnabled("ActionShowTruthTable", StatusTableEnabled(k));
+  // After a load, and whenever there is something to describe.
+  Commands.SetEnabled("ActionShowFileInfo", files.HasContent() || IsRegularFile(k.WindowFileName));
 }
 
 void TFormQEL::RebuildRecentFiles() {

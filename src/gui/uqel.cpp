@@ -112,6 +112,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   BindCommands();
   BindHooks();
   BindFileCommands();
+  BindWindowList();
   connect(fCanvas, &TCanvasWidget::Pressed, this, [this] { RefreshState(); });
   fClockWatch = new QTimer(this);
   fClockWatch->setInterval(100);
@@ -127,6 +128,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
 }
 
 TFormQEL::~TFormQEL() {
+  fInstances.reset();  // no request of another window reaches a window half gone
   qApp->removeEventFilter(this);
   Window.StopClock();
   Host.OnInvalidate = nullptr;
@@ -401,8 +403,8 @@ void TFormQEL::CreateStatusBar() {
   }
   fStatus = labels;
   Host.ConnectStatusFields(labels);
-  bar->installEventFilter(this);
-  for (QLabel* l : labels) l->installEventFilter(this);
+  // The bar and its fields are watched by the application-wide filter (installed once: a
+  // second filter on them would see every event twice).
 }
 
 void TFormQEL::UpdateCaption() {
@@ -471,10 +473,12 @@ bool TFormQEL::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((watched == statusBar() || watched->parent() == statusBar()) &&
       (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
-    if (type == QEvent::MouseButtonDblClick)
+    if (type == QEvent::MouseButtonDblClick) {
+      // Taken here: passed on from a field to the bar it would open the window again.
       Commands.Execute("ActionShowFileInfo");
-    else
-      ForgetCurrentElement();
+      return true;
+    }
+    ForgetCurrentElement();
     return false;
   }
   if ((watched == fToolBar1 || watched == fToolBar2) && type == QEvent::MouseButtonPress &&

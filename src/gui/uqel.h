@@ -16,6 +16,7 @@
 #include "core/appcontext.h"
 #include "editor/circuitwindow.h"
 #include "editor/commands.h"
+#include "gui/instances.h"
 #include "gui/qthost.h"
 #include "statustable/truthtablewindow.h"
 
@@ -31,6 +32,7 @@ class TCanvasWidget;
 class TControl;
 class TCustomDevice;
 class TFormQEL;
+class TFrmPreView;
 
 // The circuit window with the hooks the core calls, answered by the main window: scrolling
 // to an edge, giving up the current element, command states after clamp, selection and
@@ -88,12 +90,25 @@ class TFormQEL : public QMainWindow {
   bool TableRunning() const { return fTableRunning; }
   void CancelStatusTable() { fTableCancelled = fTableRunning; }
 
+  // Joins the registry of running windows, so that the others can list and reach this one
+  // (the program does; pictures and most tests stay alone).
+  bool StartInstanceRegistry();
+  TInstances* Instances() const { return fInstances.get(); }
+  // Rebuilds the entries of the "Windows" menu from the running windows, this one first.
+  void RefreshWindowList();
+  // Brings the window whose entry names `name` (ignoring case) to the front; false if none.
+  bool ShowWindowWithFile(const std::string& name);
+  // The window list's entries as the menu shows them: caption and enabled state.
+  std::vector<std::pair<std::string, bool>> WindowListEntries() const;
+
   TQtHost Host;
   TAppContext Ctx;
   TQtCircuitWindow Window;
   TCommands Commands;
   // The status table window's logic; one for the life of the window.
   std::unique_ptr<TFormTruthTable> TruthTable;
+  // The print preview, made at the first "Print" and reused.
+  TFrmPreView* Preview = nullptr;
   // The program's arguments after its name, applied when the window is first shown.
   std::vector<std::string> StartArguments;
   // Port I/O works (the parallel-port entries of the insert menu are offered).
@@ -143,6 +158,13 @@ class TFormQEL : public QMainWindow {
   void UpdateClockPictures();
   void ForgetCurrentElement();
   void ApplyStatusFieldWidths();
+  // The "Windows" menu's commands and what other windows ask of this one (uwindowlist.cpp).
+  void BindWindowList();
+  void ActivateListed(std::size_t index);
+  void BringForward();
+  void CloseAll();
+  void ShowAllWindows(bool minimised);
+  void UpdateInstanceTitle();
 
   TCanvasWidget* fCanvas = nullptr;
   QToolBar* fToolBar1 = nullptr;
@@ -168,6 +190,9 @@ class TFormQEL : public QMainWindow {
   bool fTableWasModified = false;
   std::int64_t fTableShownAt = 0;
   QObject* fTableGuard = nullptr;
+  std::unique_ptr<TInstances> fInstances;
+  std::vector<TInstanceEntry> fWindowList;
+  std::vector<QAction*> fWindowEntries;
 };
 
 }  // namespace qel

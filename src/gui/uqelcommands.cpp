@@ -34,6 +34,8 @@
 #include "files/makroload.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
+#include "gui/prvw.h"
+#include "gui/ufileinfo.h"
 #include "gui/uqel.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -45,9 +47,9 @@ namespace {
 
 // Commands whose windows or operations come with later work: present and disabled.
 constexpr const char* NotYetAvailable[] = {
-    "ActionShowFileInfo",      "ActionPrint",     "ActionShowOptions", "ActionSaveINI",
-    "ActionCloseAll",          "ActionExitAll",   "ActionMiniAll",     "ActionRestAll",
-    "ActionEditMainLabelText", "ActionShowProps",
+    "ActionShowOptions",
+    "ActionSaveINI",
+    "ActionShowProps",
 };
 
 // The context menu of each kind the canvas logic asks for.
@@ -83,6 +85,7 @@ bool Within(TControl* hit, const TControl* ancestor) {
 
 void TFormQEL::BindCommands() {
   for (const char* name : NotYetAvailable) Commands.SetAvailable(name, false);
+  BindInfoWindows(*this);
   TGUIDeviceLst& k = *Window.Circuit;
   TInputWords& in = *Window.Inputs;
   auto on = [this](const char* name, std::function<void()> f) {
@@ -93,6 +96,7 @@ void TFormQEL::BindCommands() {
   };
   on("ActionExit", [this] { close(); });
   on("ActionMarkAll", [&k] { SelectAll(k); });
+  on("ActionPrint", [this] { PrintCommand(*this); });
   on("ActionLoadMakro", [&k] { LoadElementCommand(k); });
   on("ActionLoadLastMakro", [&k] { LoadLastCommand(k); });
   on("ActionToggleSnapGrid", [this, &k] {
@@ -288,6 +292,8 @@ void TFormQEL::MenuOpening(const std::string& menu) {
     Commands.SetChecked("ActionToggleToolBar", fToolBar1->isVisible());
     Commands.SetChecked("ActionToggleToolBarCaptions", fToolBarCaptions);
     Commands.SetChecked("ActionToggleStatusBar", statusBar()->isVisible());
+  } else if (menu == "Windows1") {
+    RefreshWindowList();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -389,6 +390,142 @@ TEST(Cli, PortLibraryIsBoundOnlyWhenNamed) {
     EXPECT_EQ(r.Err.rfind("port I/O unavailable: ", 0), 0u) << lib << r.Err;
     EXPECT_EQ(Outputs(r.Out), (std::vector<std::string>{"0", "0", "0"})) << lib;
   }
+}
+
+// What the file info window shows, for every sample: dates, the login name and the samples
+// folder vary from machine to machine and are masked.
+TEST(Cli, InfoOfEverySample) {
+  const std::regex date(R"(\d\d\.\d\d\.\d\d(\d\d)?  \d\d:\d\d)");
+  const std::regex user("User:  [^\n]*");
+  int samples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QEL_SAMPLES)) {
+    if (entry.path().extension() != ".qel") continue;
+    ++samples;
+    const std::string name = entry.path().stem().string();
+    TRun r = Cli("info " + Quote(entry.path().string()));
+    EXPECT_EQ(r.Code, 0) << name << r.Err;
+    std::string out = r.Out;
+    for (std::size_t at; (at = out.find(QEL_SAMPLES)) != std::string::npos;)
+      out.replace(at, std::string(QEL_SAMPLES).size(), "<samples>");
+    out = std::regex_replace(std::regex_replace(out, date, "<date>"), user, "User:  <user>");
+    EXPECT_EQ(out, TTempDir::ReadPath(Data(name + ".info"))) << name;
+  }
+  EXPECT_GT(samples, 0);
+}
+
+TEST(Cli, InfoErrors) {
+  EXPECT_EQ(Cli("info").Code, 1);
+  TRun r = Cli("info /no/such/file");
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "file not found.\n");
+  // A circuit without the ".qel" is found as the program finds it.
+  EXPECT_EQ(Cli("info " + Sample("halfadder")).Out, Cli("info " + Sample("halfadder.qel")).Out);
+}
+
+}  // namespace
+}  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// Width and height of a PNG file, from its header.
+bool PngSize(const std::string& bytes, int& w, int& h) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return false;
+  auto be = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) |
+           (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
+  };
+  w = be(16);
+  h = be(20);
+  return true;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(CliPrint, EverySampleToPdfSvgAndPng) {
+  TTempDir dir;
+  for (const auto& entry : std::filesystem::directory_iterator(QEL_SAMPLES)) {
+    if (entry.path().extension() != ".qel") continue;
+    const std::string name = entry.path().stem().string();
+    for (const char* ext : {".pdf", ".svg", ".png"}) {
+      const std::string out = dir.File(name + ext);
+      TRun r = Cli("print " + Quote(entry.path().string()) + " " + Quote(out));
+      ASSERT_EQ(r.Code, 0) << name << ext << ": " << r.Err;
+      EXPECT_EQ(r.Err, "") << name << ext;
+      const std::string bytes = TTempDir::ReadPath(out);
+      if (std::string(ext) == ".pdf") {
+        EXPECT_EQ(bytes.rfind("%PDF", 0), 0u) << name;
+        // One page, A4 landscape: wider than high.
+        EXPECT_EQ(Count(bytes, "/Type /Page\n"), 1) << name;
+        EXPECT_NE(bytes.find("/MediaBox [0 0 842.000000 595.000000]"), std::string::npos) << name;
+      } else if (std::string(ext) == ".svg") {
+        EXPECT_NE(bytes.find("<svg"), std::string::npos) << name;
+        EXPECT_NE(bytes.find("</svg>"), std::string::npos) << name;
+      } else {
+        int w = 0, h = 0;
+        ASSERT_TRUE(PngSize(bytes, w, h)) << name;
+        EXPECT_EQ(w, 1446);
+        EXPECT_EQ(h, 1008);
+      }
+    }
+  }
+}
+
+TEST(CliPrint, WordsSetTheLevelsOnPaperAndScaleSizesThePicture) {
+  TTempDir dir;
+  const std::string low = dir.File("low.svg"), high = dir.File("high.svg");
+  ASSERT_EQ(Cli("print " + Sample("halfadder.qel") + " " + Quote(low)).Code, 0);
+  ASSERT_EQ(Cli("print " + Sample("halfadder.qel") + " " + Quote(high) + " --words 3").Code, 0);
+  // Bold clamp names only where a clamp is HIGH: none with both inputs low.
+  const std::string lowText = TTempDir::ReadPath(low), highText = TTempDir::ReadPath(high);
+  EXPECT_LT(Count(lowText, "font-weight=\"700\""), Count(highText, "font-weight=\"700\""));
+
+  const std::string big = dir.File("big.png");
+  TRun r = Cli("print " + Sample("halfadder.qel") + " " + Quote(big) + " --scale 2 --words 1 2");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(TTempDir::ReadPath(big), w, h));
+  EXPECT_EQ(w, 2892);
+  EXPECT_EQ(h, 2016);
+}
+
+TEST(CliPrint, RefusalsLeaveNoFileBehind) {
+  TTempDir dir;
+  const std::string empty = dir.Write("empty.qel", "[general]\n");
+  const std::string kept = dir.Write("kept.pdf", "old page", false);
+  struct {
+    std::string Args;
+    int Code;
+    std::string Err;
+  } cases[] = {
+      {Quote(empty) + " " + Quote(kept), 2, "nothing to print\n"},
+      {Sample("halfadder.qel") + " " + Quote(dir.File("page.doc")), 1,
+       "cannot print to " + dir.File("page.doc") + ": the name must end in .pdf, .svg or .png\n"},
+      {Sample("halfadder.qel") + " " + Quote(dir.File("missing/page.pdf")), 2,
+       "cannot write " + dir.File("missing/page.pdf") + ": No such file or directory\n"},
+      {Sample("halfadder.qel") + " " + Quote(kept) + " --scale 0", 1, ""},
+      {Sample("halfadder.qel") + " " + Quote(kept) + " --words 123456789", 1,
+       "not a hexadecimal word: 123456789\n"},
+      {Sample("nothere.qel") + " " + Quote(kept), 2, "nothere.qel not found.\n"},
+  };
+  for (const auto& c : cases) {
+    TRun r = Cli("print " + c.Args);
+    EXPECT_EQ(r.Code, c.Code) << c.Args;
+    if (!c.Err.empty()) {
+      EXPECT_EQ(r.Err, c.Err) << c.Args;
+    }
+    EXPECT_EQ(dir.Read("kept.pdf"), "old page") << c.Args;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"empty.qel", "kept.pdf"}));
 }
 
 }  // namespace
