@@ -20,6 +20,7 @@
 #include "editor/canvas.h"
 #include "gui/canvaswidget.h"
 #include "gui/uqel.h"
+#include "guimain.h"
 
 namespace {
 
@@ -140,11 +141,4 @@ BENCHMARK(BM_MoveElement10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

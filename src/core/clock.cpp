@@ -25,15 +25,29 @@ void TClock::SetTimer(bool on) { fTimer->SetEnabled(on); }
 void TClock::ShowState() { ClockChecked = ButtonDown = fTimer->Enabled(); }
 
 void TClock::Toggle() {
+  const bool on = !fTimer->Enabled();
+  // The words are settled before the timer runs: a dialog asking for the active word inside
+  // the first tick would stop the run it belongs to (every modal window stops the clock).
+  if (on && !fInputs.ReadyToToggle()) {
+    ShowState();
+    return;
+  }
   fTimer->SetInterval(0);
   fShown.ClockSpeed = 0;
-  SetTimer(!fTimer->Enabled());
-  if (fTimer->Enabled()) {
+  SetTimer(on);
+  if (on) {
+    // A run starts afresh: a Single run always makes its two ticks, idle to active to idle,
+    // also after a continuous run or a Single run stopped half way.
+    fCtx.fSingleRun = false;
     fShown.ChangeCount = 0;
     fShown.FanOutMax = 0;
     fShown.PassCount = 0;
     TClampPanel& in = *fShown.InputPanel;
-    if (in.ReadValue() != fInputs.IdleInput) in.WriteValue(fInputs.IdleInput);
+    if (in.ReadValue() != fInputs.IdleInput) {
+      // Settled, so the first tick is a real edge from the idle word.
+      in.WriteValue(fInputs.IdleInput);
+      fInputs.Reset();
+    }
   }
   ShowState();
   if (fTimer->Enabled()) Tick();

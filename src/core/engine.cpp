@@ -197,7 +197,9 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
   int n = 0;
   int bars = 0;
   int tick = 0;
-  int shownBars = -1;  // the field is written only when its text changes
+  // The field is written only when its text changes; a silent settle (a status table makes
+  // 131,072 of them) never shows bars and leaves the field to whoever owns it meanwhile.
+  int shownBars = show ? -1 : 0;
   for (;;) {
     if (show && k.PassCount > 767) {
       if (tick > 767) {

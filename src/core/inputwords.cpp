@@ -12,6 +12,10 @@
 
 namespace qel {
 
+namespace {
+constexpr const char* ActivePrompt = "Ext.-Input-Value (hex):";
+}  // namespace
+
 TInputWords::TInputWords(TAppContext& ctx, TDeviceLst& shown, TWindowHooks& hooks)
     : fCtx(ctx), fShown(shown), fHooks(hooks) {}
 
@@ -75,7 +79,7 @@ void TInputWords::SetInput() {
     if (ActiveInput == 0) ActiveInput = 1;
   }
   std::int32_t v;
-  if (!AskWord(fCtx.Msgs.Get(77), "Ext.-Input-Value (hex):", ActiveInput, v)) return;
+  if (!AskWord(fCtx.Msgs.Get(77), ActivePrompt, ActiveInput, v)) return;
   Inputs().WriteValue(v);
   ActiveInput = v;
   Reset();
@@ -92,13 +96,36 @@ void TInputWords::SetIdleInput() {
   fShown.SetModified();
 }
 
+void TInputWords::FirstToggle() {
+  if (!fCtx.fFirstToggle) return;
+  fCtx.fFirstToggle = false;
+  if (ActiveInput == 0) ActiveInput = Inputs().ReadValue();
+}
+
+bool TInputWords::ReadyToToggle() {
+  if (!HasInputs()) return false;
+  FirstToggle();
+  if (IdleInput != ActiveInput) return true;
+  if (Inputs().ClampCount() == 1) {
+    ActiveInput = 1;
+    IdleInput = 0;
+    return true;
+  }
+  // Asked for, not applied: the run itself applies it, from the idle word, as its first tick.
+  std::int32_t v = ActiveInput;
+  if (v == 0 && IdleInput == 0) v = Inputs().ReadValue() != 0 ? Inputs().ReadValue() : 1;
+  if (!AskWord(fCtx.Msgs.Get(77), ActivePrompt, v, v)) return false;
+  if (v != ActiveInput) {
+    ActiveInput = v;
+    fShown.SetModified();
+  }
+  return IdleInput != ActiveInput;
+}
+
 void TInputWords::ToggleInput() {
   if (!HasInputs()) return;
   TClampPanel& in = Inputs();
-  if (fCtx.fFirstToggle) {
-    fCtx.fFirstToggle = false;
-    if (ActiveInput == 0) ActiveInput = in.ReadValue();
-  }
+  FirstToggle();
   if (IdleInput == ActiveInput) {
     if (in.ClampCount() == 1) {
       ActiveInput = 1;

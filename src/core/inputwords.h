@@ -31,6 +31,10 @@ class TInputWords {
   void SetInput();
   void SetIdleInput();
   void ToggleInput();
+  // Before a clock run: the idle and the active word differ, so every tick changes something.
+  // When they are equal the active word is asked for (one clamp simply toggles 0 and 1);
+  // false when they are still equal (the dialog was cancelled or given the idle word).
+  bool ReadyToToggle();
   // Recalculates the circuit.
   void Reset();
   void DefinePredefined(int n);
@@ -48,6 +52,8 @@ class TInputWords {
   bool AskWord(const std::string& caption, const std::string& prompt, std::int32_t current,
                std::int32_t& value);
   TClampPanel& Inputs() const;
+  // The first toggle of a session takes the inputs as they are as the active word.
+  void FirstToggle();
 
   TAppContext& fCtx;
   TDeviceLst& fShown;

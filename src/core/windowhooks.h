@@ -33,6 +33,12 @@ class TWindowHooks {
   virtual void SetDialogOpen(bool open) { (void)open; }
   // External clamps were added or removed: enabled states of the commands may change.
   virtual void ClampsChanged() {}
+  // A status table is being made: `done` of `total` settles ran. False cancels the run.
+  virtual bool StatusTableProgress(int done, int total) {
+    (void)done;
+    (void)total;
+    return true;
+  }
 
   // What loading and saving a circuit file reads and sets on the window.
   // The window's input words (null when the window keeps none).

@@ -52,6 +52,38 @@ void StopInspecting(TControl& element) {
     static_cast<TSchieber*>(d)->Inspecting = false;
 }
 
+// The shift register or RAM whose bit grid `c` is, or null.
+TSchieber* GridOwner(const TGUIDeviceLst& shown, TControl* c) {
+  TCustomDevice* d = ElementOf(shown, c);
+  if (!d || (d->Kind != dkShiftRegister && d->Kind != dkRam) || !static_cast<TMAKRO*>(d)->IsGeber())
+    return nullptr;
+  auto* s = static_cast<TSchieber*>(d);
+  return s->WordGrid == c ? s : nullptr;
+}
+
+// The mouse on a bit grid, at (x, y) of the grid: a double click inverts the bit under it, the
+// right button shows the word under it in the element's status line; the rest goes on to the
+// element's own handling (select, move). True when the grid took the event.
+bool GridMouse(TSchieber& s, const TMouseEvent& e, int x, int y) {
+  const bool rightHeld = (e.Shift & ssRight) != 0;
+  switch (e.Action) {
+    case TMouseAction::DblClick:
+      if (e.Button == TMouseButton::Left) {
+        s.GridDoubleClick(x, y);
+        return true;
+      }
+      return !s.GridMouseDown(e.Button == TMouseButton::Right, x, y);
+    case TMouseAction::Down:
+      return !s.GridMouseDown(e.Button == TMouseButton::Right, x, y);
+    case TMouseAction::Move:
+      return !s.GridMouseMove(rightHeld, x, y);
+    case TMouseAction::Up:
+      return !s.GridMouseUp(rightHeld && e.Button != TMouseButton::Right, x, y);
+    default:
+      return false;
+  }
+}
+
 // The target of a move or release: the control pressed, unless it may have been freed since.
 TControl* PressedTarget(TGUIDeviceLst& shown) {
   if (!shown.Press.Active || shown.Press.FreeMark != shown.Ctx.FreeCount) return nullptr;
@@ -84,6 +116,11 @@ bool Route(TGUIDeviceLst& shown, TControl& root, TMouseEvent event) {
       // Hovering without a press: only the board's own moves matter (none without a button).
       return true;
     }
+  }
+  if (TSchieber* s = GridOwner(shown, target)) {
+    int gx = event.X, gy = event.Y;
+    Translate(&root, target, gx, gy);
+    if (GridMouse(*s, event, gx, gy)) return true;
   }
   // Board coordinates for clamps and the board, element coordinates for elements.
   int bx = event.X, by = event.Y;

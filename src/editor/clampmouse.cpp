@@ -193,6 +193,14 @@ TClampRole ClampRole(const TClamp& c) {
   return TClampRole::ElementReader;
 }
 
+bool CancelConnectionDrag(TGUIDeviceLst& shown) {
+  if (!shown.ConnectionDragActive || !shown.DraggedClamp()) return false;
+  if (shown.DropTarget) shown.Ctx.Host.Invalidate(shown.DropTarget);
+  EndDrag(shown);
+  shown.Press = TMousePress{};
+  return true;
+}
+
 bool ClampMouse(TGUIDeviceLst& shown, TClamp& c, const TMouseEvent& e) {
   TCustomDevice* owner = VisibleOwner(&c);
   if (!owner || owner->Circuit != &shown) return true;

@@ -24,6 +24,9 @@ TClampRole ClampRole(const TClamp& clamp);
 
 // `event` carries the point in board coordinates.
 bool ClampMouse(TGUIDeviceLst& shown, TClamp& clamp, const TMouseEvent& event);
+// Escape during a connection drag: the rubber band goes, and the rest of the press (moves,
+// the release) does nothing. False when no connection is being dragged.
+bool CancelConnectionDrag(TGUIDeviceLst& shown);
 
 // The text status field 0 shows for a new connection from `driver` to `target` ("" for none).
 std::string ConnectionDescription(const TGUIDeviceLst& shown, const TClamp& driver,

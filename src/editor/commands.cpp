@@ -252,7 +252,7 @@ const std::vector<TMenuDef>& MainMenu() {
         a("ActionToggleClampColors"), a("ActionBKGWhite"), a("ActionBKGgray"),
         a("ActionBKGblack")}},
       {"Element1",
-       "&Element",
+       "E&lement",
        {a("ActionToggleClock", "Clock      F4"), e("ClockEvents1", "Clock-Events..."), sep,
         a("ActionCreateINClamp", "Ins. ext. Input (x)"),
         a("ActionDeleteINClamp", "Del. ext. Input"), sep, a("ActionCreateDevice", "Ins. Element"),

@@ -37,6 +37,8 @@ void ChangeGateKinds(TGUIDeviceLst& shown, std::uint8_t kind) {
     change(shown.Current);
   }
   Recalculate(shown);
+  // The description goes where every other command puts it (field 0), not into the field
+  // that nothing else writes and would keep it for good.
   DescribeCurrent(shown);
   shown.SetModified();
 }

@@ -67,6 +67,13 @@ void TGUIDeviceLst::Clear() {
   BandActive = BandDrawn = ElementDrag = false;
   Press = TMousePress{};
   TDeviceLst::Clear();
+  // The lines drawn last belong to the elements just freed: a board that keeps them would
+  // show the old wiring until the next redraw, and a partial repaint would compare against it.
+  LineCache.clear();
+  SpareCache.clear();
+  ChangedSegments.clear();
+  ErasedSegments.clear();
+  ++RedrawCount;
   WindowFileName.clear();
   FileName.clear();
   IntroducedBy.clear();

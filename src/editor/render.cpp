@@ -365,6 +365,19 @@ void TCircuitRenderer::PaintGate(TPainter& p, const TNOR& gate, int x, int y) {
     if (c->Visible) PaintClamp(p, *c, x + c->Left, y + c->Top, false);
 }
 
+namespace {
+constexpr int MinReadOutFontSize = 5;
+
+// The number read-outs of a meter or random generator.
+bool IsReadOut(const TControl& c) {
+  TControl* parent = c.Parent();
+  TCustomDevice* d = parent ? parent->AsDevice() : nullptr;
+  if (!d || !d->IsMakro() || !d->AsMakro()->IsGeber()) return false;
+  const auto* g = static_cast<const TGeber*>(d);
+  return &c == g->ReadOut1 || &c == g->ReadOut2;
+}
+}  // namespace
+
 void TCircuitRenderer::PaintTitle(TPainter& p, const TDevice& d, int x, int y) {
   // Elements that leave their caption label unplaced show it along their top edge, left of
   // the width control when they have one.
@@ -440,7 +453,18 @@ void TCircuitRenderer::PaintLabel(TPainter& p, const TControl& c, int x, int y) 
   font.Bold = c.FontBold();
   font.Color = c.FontColor();
   p.SetFont(font);
-  p.SetClip({x, y, x + std::max(c.Width, 1), y + std::max(c.Height, 1)});
+  int width = c.Width;
+  if (IsReadOut(c)) {
+    // A read-out shows its whole number ("ABh", "171d"): it may use the element up to its
+    // right edge, and a number wider still is written smaller, as measured in the font it is
+    // drawn in (the screen's, so a screen with more pixels per point measures the same way).
+    width = std::max(width, c.Parent()->Width - c.Left - 1);
+    while (font.Size > MinReadOutFontSize && p.TextWidth(c.Caption) + 1 > width) {
+      --font.Size;
+      p.SetFont(font);
+    }
+  }
+  p.SetClip({x, y, x + std::max(width, 1), y + std::max(c.Height, 1)});
   p.TextOut(x + 1, y + 1, c.Caption);
   p.ClearClip();
 }
@@ -481,7 +505,7 @@ void TCircuitRenderer::PaintPaintBox(TPainter& p, const TControl& c, int x, int 
     if (s->SegmentBox == &c) {
       // The figure is drawn in element coordinates.
       TOffsetPainter shifted(p, x - c.Left, y - c.Top);
-      s->PaintSegments(shifted);
+      s->PaintSegmentsOver(shifted, ElementColor(dev));
       return;
     }
   }

@@ -37,8 +37,10 @@ const std::uint8_t TSevenSegments::DecoderTable[16 * SegmentCount] = {
 namespace {
 constexpr int DecoderClamps = 4;
 constexpr int DirectClamps = 7;
-// The figure's grid: 17-pixel cells from (23, 30) of the element.
-constexpr int GridLeft = 23;
+// The figure's grid: 17-pixel cells from (27, 30) of the element, so that the left segments e
+// and f (and their outer lines) lie clear of the 24-pixel input panel, with a pixel of
+// background between; the right segments end two pixels inside the 48-pixel element.
+constexpr int GridLeft = 27;
 constexpr int GridTop = 30;
 constexpr int Cell = 17;
 constexpr int ButtonSize = 12;
@@ -180,13 +182,19 @@ void TSevenSegments::InputRepainted() noexcept {
 }
 
 void TSevenSegments::PaintSegments(TPainter& painter, bool onPaper) const {
+  PaintSegmentsOver(painter, onPaper ? clWhite : Color);
+}
+
+void TSevenSegments::PaintSegmentsOver(TPainter& painter, TColor background) const {
   if (Inner->fJustClearing) return;
   if (!Decoder) {
     painter.SetBrush(Color, TBrushStyle::Clear);
     PaintSegmentNumbers(painter);
   }
   const std::uint8_t lit = LitSegments();
-  const TColor unlit = Decoder && !onPaper ? Color : clWhite;
+  // With the decoder on only the lit segments are seen: the others take the colour the
+  // element is painted in.
+  const TColor unlit = Decoder ? background : clWhite;
   for (int i = 0; i < SegmentCount; ++i) {
     painter.SetPen((lit >> i) & 1u ? clBlack : unlit, 1, TPenMode::Copy);
     PaintSegment(painter, i);

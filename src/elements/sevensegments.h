@@ -30,9 +30,12 @@ class TSevenSegments : public TGeber {
   // The segments lit by the current inputs, bit i = segment i (a = bit 0 ... g = bit 6).
   std::uint8_t LitSegments() const;
   // Draws the figure in element coordinates: the segment numbers when the decoder is off,
-  // then every segment lit (black) or unlit (white, or the background with the decoder on;
-  // always white on paper).
+  // then every segment lit (black) or unlit (white, or the element's Color with the decoder
+  // on; always white on paper).
   void PaintSegments(TPainter& painter, bool onPaper = false) const;
+  // The same with the decoder's unlit segments in `background`: the colour the window paints
+  // the element in, so that only the lit segments are seen.
+  void PaintSegmentsOver(TPainter& painter, TColor background) const;
   // Follows the decoder button: adjusts the clamp count and what depends on it.
   void SwitchDecoder();
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/appcontext.h"
+#include "core/engine.h"
 #include "editor/circuitwindow.h"
 #include "files/loader.h"
 #include "files/saver.h"
@@ -71,6 +72,8 @@ void PasteCommand(TCircuitWindow& window) {
     LoadFromFile(k, MakeLoadInfo("", k.ReadOnly, false, false, false));
     k.SetModified();
   });
+  // The load settled quietly: the panel words and the status bar follow what it left.
+  UpdateStatusBar(k);
   k.DrawConnections();
   window.UpdateCaption();
   window.SelectionChanged();
@@ -79,6 +82,7 @@ void PasteCommand(TCircuitWindow& window) {
 void UndoCommand(TCircuitWindow& window) {
   TGUIDeviceLst& k = *window.Circuit;
   Guarded([&] { LoadFromFile(k, MakeLoadInfo("", k.ReadOnly, false, false, true)); });
+  UpdateStatusBar(k);
   k.DrawConnections();
   window.UpdateCaption();
   window.SetUndoEnabled(false);

@@ -73,11 +73,45 @@ void TCanvasWidget::CollectOverlays(TControl* control, int x, int y, const QRect
       o.Seen = true;
       o.Widget->setGeometry(r);
       UpdateOverlay(child, o.Widget);
+      // Widgets lie over the painted canvas: what covers the control there (an element later
+      // in the child order) must cover its widget too. Collected in child order, each is
+      // raised over those before it.
+      const QRegion shown = QRegion(r) - CoveringRegion(child, cx - child->Left, cy - child->Top);
+      if (shown.isEmpty()) {
+        o.Widget->hide();
+        continue;
+      }
+      if (shown == QRegion(r))
+        o.Widget->clearMask();
+      else
+        o.Widget->setMask(shown.translated(-r.topLeft()));
       o.Widget->show();
+      o.Widget->raise();
       continue;
     }
     CollectOverlays(child, cx, cy, view);
   }
+}
+
+QRegion TCanvasWidget::CoveringRegion(const TControl* control, int parentX, int parentY) const {
+  // The visible siblings after the control and after each of its ancestors, up to the area,
+  // in area coordinates (parentX, parentY: where the control's parent lies).
+  QRegion covered;
+  int x = parentX, y = parentY;
+  for (const TControl* c = control; c->Parent() && c != &fWindow.Area; c = c->Parent()) {
+    const TControl* parent = c->Parent();
+    const auto& siblings = parent->Children();
+    auto it = std::find(siblings.begin(), siblings.end(), c);
+    if (it != siblings.end())
+      for (++it; it != siblings.end(); ++it) {
+        const TControl* s = *it;
+        if (s->Visible && s->Width > 0 && s->Height > 0)
+          covered += QRect(x + s->Left, y + s->Top, s->Width, s->Height);
+      }
+    x -= parent->Left;
+    y -= parent->Top;
+  }
+  return covered;
 }
 
 bool TCanvasWidget::FocusOverlay(const TControl* control) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -198,13 +201,47 @@ void TCanvasWidget::scrollContentsBy(int dx, int dy) {
   SyncOverlays();
 }
 
-bool TCanvasWidget::OverSplitter(int x, int y) const {
+const TControl* TCanvasWidget::SplitterAt(int x, int y) const {
+  // Two pixels are hard to hit: a few either side belong to the splitter too.
+  constexpr int Grab = 3;
   const TGUIDeviceLst& k = *fWindow.Circuit;
   for (const TControl* s : {k.LeftSplitter, k.RightSplitter})
-    if (s->Visible && x >= s->Left && x < s->Left + s->Width && y >= s->Top &&
+    if (s->Visible && x >= s->Left - Grab && x < s->Left + s->Width + Grab && y >= s->Top &&
         y < s->Top + s->Height)
-      return true;
-  return false;
+      return s;
+  return nullptr;
+}
+
+QString TCanvasWidget::CutClampName(int x, int y) const {
+  int lx = 0, ly = 0;
+  const auto* clamp = dynamic_cast<const TClamp*>(ControlAt(&fWindow.Area, x, y, lx, ly));
+  if (!clamp || clamp->Caption.empty()) return {};
+  // Measured as the renderer draws clamp names: size 7, bold when its look is.
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter qp(&scratch);
+  TQtPainter painter(qp);
+  int widest = 0;
+  for (const bool bold : {false, true}) {
+    TFontSpec font;
+    font.Size = 7;
+    font.Bold = bold;
+    painter.SetFont(font);
+    widest = std::max(widest, painter.TextWidth(clamp->Caption));
+  }
+  return widest + 2 > clamp->Width ? QString::fromStdString(clamp->Caption) : QString();
+}
+
+bool TCanvasWidget::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString name = CutClampName(help->pos().x(), help->pos().y());
+    if (name.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), name, viewport());
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TCanvasWidget::Forward(QMouseEvent* event, int action, QPointF viewPos) {
@@ -218,8 +255,12 @@ void TCanvasWidget::Forward(QMouseEvent* event, int action, QPointF viewPos) {
   e.Y = static_cast<int>(viewPos.y());
   if (e.Action == TMouseAction::Move && !(e.Shift & (ssLeft | ssRight | ssMiddle)))
     viewport()->setCursor(OverSplitter(e.X, e.Y) ? Qt::SplitHCursor : Qt::ArrowCursor);
-  if (e.Action == TMouseAction::Down || e.Action == TMouseAction::DblClick)
+  if (e.Action == TMouseAction::Down || e.Action == TMouseAction::DblClick) {
     fLastPressGlobal = event->globalPosition().toPoint();
+    // A press in a splitter's grab zone grabs the splitter, not the panel or board beside it.
+    if (const TControl* s = SplitterAt(e.X, e.Y))
+      e.X = std::clamp(e.X, s->Left, s->Left + s->Width - 1);
+  }
   // The canvas logic routes the event (elements, clamps, the board, panels and splitters)
   // and asks the window for context menus through its hooks.
   const bool buttonHeld = (e.Shift & (ssLeft | ssRight | ssMiddle)) != 0;

@@ -66,6 +66,7 @@ class TCanvasWidget : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -79,6 +80,9 @@ class TCanvasWidget : public QAbstractScrollArea {
   QWidget* CreateOverlay(TControl* control);
   void UpdateOverlay(TControl* control, QWidget* widget);
   void CollectOverlays(TControl* control, int x, int y, const QRect& view);
+  // What lies over `control` in the control tree (later siblings of it and of its ancestors),
+  // in area coordinates; (parentX, parentY) is where its parent lies.
+  QRegion CoveringRegion(const TControl* control, int parentX, int parentY) const;
   // After a twin changed through its widget: the tree may have changed shape.
   void TwinChanged();
   // Drops every overlay whose twin may have been freed since the last sync.
@@ -86,8 +90,12 @@ class TCanvasWidget : public QAbstractScrollArea {
 
   // The scroll bars show the canvas logic's ranges and position.
   void SyncScrollBars();
-  // The mouse is over one of the splitters beside the clamp panels.
-  bool OverSplitter(int x, int y) const;
+  // The splitter beside a clamp panel whose grab zone (the splitter and a few pixels either
+  // side) holds (x, y), or null.
+  const TControl* SplitterAt(int x, int y) const;
+  bool OverSplitter(int x, int y) const { return SplitterAt(x, y) != nullptr; }
+  // The whole name of a clamp whose caption is cut at (x, y), else empty.
+  QString CutClampName(int x, int y) const;
 
   // What a drag of elements may change on the canvas, taken before a move event, so that
   // only the spots that changed are repainted after it.

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 
 namespace qel {
@@ -89,7 +90,20 @@ void TQtHost::SetStatusField(int index, const std::string& text) {
   if (index < 0 || index >= StatusFieldCount) return;
   const auto i = static_cast<std::size_t>(index);
   fStatus[i] = text;
-  if (fFields[i]) fFields[i]->setText(QString::fromStdString(text));
+  if (fFields[i]) {
+    fFields[i]->setText(QString::fromStdString(text));
+    if (auto* field = dynamic_cast<TStatusField*>(fFields[i].data())) field->Fit();
+  }
+}
+
+void TStatusField::Fit() {
+  // Measured in the font the field is shown in (a large font, a screen with more pixels per
+  // point measure more).
+  const int text = fontMetrics().horizontalAdvance(this->text()) + 2 * margin() + 8;
+  const int wanted = std::max(fBase, text);
+  if (wanted == fWanted) return;
+  fWanted = wanted;
+  updateGeometry();
 }
 
 std::string TQtHost::StatusField(int index) const {

@@ -4,6 +4,7 @@
 // clipboard, help pages and repaint requests. Built before the main window (the application
 // context needs it), it is connected to the window's widgets once they exist.
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -16,6 +17,22 @@ class QLabel;
 class QWidget;
 
 namespace qel {
+
+// A field of the status bar: it asks for the width it was made with, or for what its text
+// measures when that is more. In a window too narrow for all fields they give way (their text
+// is cut at their edge) instead of being laid over each other.
+class TStatusField : public QLabel {
+ public:
+  TStatusField(int baseWidth, QWidget* parent) : QLabel(parent), fBase(baseWidth) {}
+  // Measures the text again; the layout follows when the width asked for changed.
+  void Fit();
+  QSize sizeHint() const override { return {fWanted, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ private:
+  int fBase;
+  int fWanted = 0;
+};
 
 class TQtHost : public THost {
  public:

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
 #include <QTimer>
@@ -35,6 +36,77 @@ bool TQtCircuitWindow::ApplicationActive() const {
   // Known to be inactive only once the platform said so: a window that was never told (a
   // platform without activation) takes its clicks.
   return !fForm.fApplicationInactive;
+}
+
+namespace {
+
+// Keeps the main window's input away from it while a status table is made: the settles let
+// events run (so the window repaints and Esc gets through), but a command that ran in the
+// middle would change the circuit under the table. Esc and anything that would run a command
+// (a shortcut, a click on a menu, tool bar or the canvas) cancel the run instead; other input
+// to the window is dropped. Dialogs of the run (the question before it) get their input.
+class TTableRunGuard : public QObject {
+ public:
+  explicit TTableRunGuard(TFormQEL& form) : QObject(&form), fForm(form) {
+    qApp->installEventFilter(this);
+  }
+  ~TTableRunGuard() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!fForm.TableRunning()) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != &fForm) return false;
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        // Taken here, no shortcut fires; the key press that follows decides.
+        event->accept();
+        return true;
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape || IsCommandKey(*key)) fForm.CancelStatusTable();
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        fForm.CancelStatusTable();
+        return true;
+      case QEvent::MouseButtonRelease:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::KeyRelease:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool IsCommandKey(const QKeyEvent& key) const {
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return true;
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* a : fForm.findChildren<QAction*>())
+      if (a->shortcuts().contains(pressed)) return true;
+    return false;
+  }
+  TFormQEL& fForm;
+};
+
+}  // namespace
+
+bool TQtCircuitWindow::StatusTableProgress(int done, int total) {
+  TFormQEL& f = fForm;
+  if (!f.fTableRunning) return true;
+  // Some ten times a second: the text in the status bar, not a repaint per row.
+  const std::int64_t now = f.Host.NowMs();
+  if (now - f.fTableShownAt >= 100) {
+    f.fTableShownAt = now;
+    const int percent = static_cast<int>(100LL * done / std::max(total, 1));
+    f.Host.SetStatusField(4, " " + Ctx.Msgs.Get(175) + std::to_string(percent) + "%");
+    f.Host.RepaintStatusBar();
+    Ctx.LetEventsRunNow();
+  }
+  return !f.fTableCancelled;
 }
 
 void TFormQEL::BindFileCommands() {
@@ -139,11 +211,39 @@ bool TFormQEL::RunFileEntry(const std::string& name) {
 
 void TFormQEL::ShowStatusTable(TCustomDevice* element, bool ofCircuit) {
   Window.StopClock();
+  if (fTableRunning) return;  // the table being made is the one asked for
   TGUIDeviceLst& k = *Window.Circuit;
+  fTableRunning = true;
+  fTableCancelled = false;
+  fTableWasModified = k.Modified;
+  fTableShownAt = Host.NowMs();
+  fTableGuard = new TTableRunGuard(*this);
+  // The run ends before its table shows: the window's Set Input may change the circuit.
+  const std::function<void()> show = TruthTable->ShowModal;
+  TruthTable->ShowModal = [this, show] {
+    EndTableRun();
+    if (show) show();
+  };
   if (ofCircuit)
     ShowCircuitStatusTable(k, *TruthTable);
   else
     ShowElementStatusTable(k, element, *TruthTable);
+  TruthTable->ShowModal = show;
+  EndTableRun();
+}
+
+void TFormQEL::EndTableRun() {
+  if (!fTableRunning) return;
+  fTableRunning = false;
+  fTableCancelled = false;
+  delete fTableGuard;
+  fTableGuard = nullptr;
+  TGUIDeviceLst& k = *Window.Circuit;
+  // Nothing that ran meanwhile was a command: a mark that changed is not the person's doing.
+  if (k.Modified != fTableWasModified) k.SetModified(fTableWasModified);
+  Host.SetStatusField(4, " ");
+  UpdateStatusBar(k);
+  fCanvas->RequestRepaint();
 }
 
 bool TFormQEL::LoadStartFile(const std::string& arg) {
@@ -154,6 +254,8 @@ bool TFormQEL::LoadStartFile(const std::string& arg) {
 }
 
 void TFormQEL::ApplicationActivated() {
+  // A changed file is looked for once the table being made is done.
+  if (fTableRunning) return;
   Window.Files->ApplicationActivated();
   RefreshState();
 }

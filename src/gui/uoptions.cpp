@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "gui/ulanguage.h"
+
 namespace qel {
 
 namespace {
@@ -43,9 +45,15 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent) {
   setWindowTitle(" " + QGuiApplication::applicationName() + " - Options");
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto folderRow = [&](const char* caption, const char* editName, const char* buttonName,
-                       QLineEdit*& edit, QPushButton*& button, int titleMsg) {
-    grid->addWidget(new QLabel(caption, this), row, 0);
+  auto label = [this](const char* caption, const char* name) {
+    auto* l = new QLabel(caption, this);
+    l->setObjectName(name);
+    return l;
+  };
+  auto folderRow = [&](const char* caption, const char* labelName, const char* editName,
+                       const char* buttonName, QLineEdit*& edit, QPushButton*& button,
+                       int titleMsg) {
+    grid->addWidget(label(caption, labelName), row, 0);
     edit = new QLineEdit(this);
     edit->setObjectName(editName);
     edit->setMinimumWidth(320);
@@ -60,13 +68,13 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent) {
     connect(button, &QPushButton::clicked, this, [this, e, titleMsg] { Browse(e, titleMsg); });
     ++row;
   };
-  folderRow("Projectpath:", "EditProjectPath", "ButtonProjectPath", EditProjectPath,
-            ButtonProjectPath, 1);
-  folderRow("Global Librarypath:", "EditLibraryPath", "ButtonLibraryPath", EditLibraryPath,
-            ButtonLibraryPath, 3);
-  folderRow("Local Projectlibrarypath:", "EditProjectLibraryPath", "ButtonProjectLibrary",
-            EditProjectLibraryPath, ButtonProjectLibrary, 5);
-  grid->addWidget(new QLabel("Applicationpath:", this), row, 0);
+  folderRow("Projectpath:", "LabelProjectPath", "EditProjectPath", "ButtonProjectPath",
+            EditProjectPath, ButtonProjectPath, 1);
+  folderRow("Global Librarypath:", "LabelLibraryPath", "EditLibraryPath", "ButtonLibraryPath",
+            EditLibraryPath, ButtonLibraryPath, 3);
+  folderRow("Local Projectlibrarypath:", "LabelProjectLibraryPath", "EditProjectLibraryPath",
+            "ButtonProjectLibrary", EditProjectLibraryPath, ButtonProjectLibrary, 5);
+  grid->addWidget(label("Applicationpath:", "LabelApplicationPath"), row, 0);
   EditApplicationPath = new QLineEdit(this);
   EditApplicationPath->setObjectName("EditApplicationPath");
   EditApplicationPath->setReadOnly(true);
@@ -102,6 +110,9 @@ TFormOptions::TFormOptions(QWidget* parent) : QDialog(parent) {
   connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &TFormOptions::reject);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  // Captions and hints from the language file; the dialog's own messages stay as they are.
+  LoadLanguage(this, "UOptions");
 
   BrowseFolder = [this](const std::string& title, const std::string& prompt,
                         const std::string& start) {

@@ -21,6 +21,7 @@
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/makro.h"
+#include "editor/clampmouse.h"
 #include "editor/gatekind.h"
 #include "editor/singleclamps.h"
 #include "elements/geber.h"
@@ -102,6 +103,9 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   Host.OnInvalidate = [this](TControl*) { fCanvas->RequestRepaint(); };
   Host.BeforeModal = [this] {
     if (Window.ClockActive()) Window.StopClock();
+    // A tool tip's status text shown as the dialog opens would never be taken away (the mouse
+    // leaves the button for the dialog) and would keep the fields hidden behind it.
+    statusBar()->clearMessage();
   };
   CreateActions();
   CreateMenus();
@@ -395,9 +399,9 @@ void TFormQEL::CreateStatusBar() {
   bar->setStyleSheet("QStatusBar::item { border: none; }");
   std::array<QLabel*, StatusFieldCount> labels{};
   for (int i = 0; i < StatusFieldCount; ++i) {
-    auto* label = new QLabel(bar);
+    auto* label = new TStatusField(StatusWidths[i], bar);
     label->setObjectName(QString("StatusField%1").arg(i));
-    label->setFixedWidth(StatusWidths[i]);
+    label->Fit();
     label->setTextFormat(Qt::PlainText);
     bar->addWidget(label);
     labels[static_cast<std::size_t>(i)] = label;
@@ -456,8 +460,12 @@ void TFormQEL::closeEvent(QCloseEvent* event) {
     event->ignore();
     QTimer::singleShot(50, this, [this] { close(); });
   };
-  // A load lets events run: close once it has unwound.
+  // A load lets events run: close once it has unwound. A status table is cancelled first.
   if (Ctx.Loading) return retry();
+  if (fTableRunning) {
+    CancelStatusTable();
+    return retry();
+  }
   switch (Window.Files->CloseQuery()) {
     case TCloseAnswer::Close:
       event->accept();
@@ -500,6 +508,10 @@ bool TFormQEL::eventFilter(QObject* watched, QEvent* event) {
   const Qt::KeyboardModifiers mods =
       key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const int k = key->key();
+  if (k == Qt::Key_Escape && mods == Qt::NoModifier && CancelConnectionDrag(*Window.Circuit)) {
+    fCanvas->RequestRepaint();
+    return true;
+  }
   const bool arrow =
       k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
   auto scroll = [this, k] {

@@ -54,6 +54,7 @@ class TQtCircuitWindow : public TCircuitWindow {
   void FileLoaded(const std::string& fileName) override;
   // Elements take no clicks while another program is active.
   bool ApplicationActive() const override;
+  bool StatusTableProgress(int done, int total) override;
 
  private:
   TFormQEL& fForm;
@@ -89,6 +90,9 @@ class TFormQEL : public QMainWindow {
   QLabel* StatusLabel(int i) const { return fStatus[static_cast<std::size_t>(i)]; }
   TCanvasWidget* Canvas() const { return fCanvas; }
   QToolBar* ToolBarRow(int row) const { return row == 0 ? fToolBar1 : fToolBar2; }
+  // A status table is being made: the window's commands only cancel it.
+  bool TableRunning() const { return fTableRunning; }
+  void CancelStatusTable() { fTableCancelled = fTableRunning; }
 
   // Joins the registry of running windows, so that the others can list and reach this one
   // (the program does; pictures and most tests stay alone).
@@ -162,6 +166,9 @@ class TFormQEL : public QMainWindow {
   // Runs the menu entries of the file commands and the status table; false for others.
   bool RunFileEntry(const std::string& name);
   void ShowStatusTable(TCustomDevice* element, bool ofCircuit);
+  // The end of a status table run (before its window shows, or without a table): the
+  // modified mark it started with, the status bar and the canvas of the restored inputs.
+  void EndTableRun();
   // The caption from the file commands (which own it).
   void UpdateCaption();
   void UpdateClockPictures();
@@ -205,6 +212,12 @@ class TFormQEL : public QMainWindow {
   // refresh is posted already.
   bool fCaptionFromRefresh = false;
   bool fRefreshPosted = false;
+  // A status table run: its progress, Esc or any command cancels it.
+  bool fTableRunning = false;
+  bool fTableCancelled = false;
+  bool fTableWasModified = false;
+  std::int64_t fTableShownAt = 0;
+  QObject* fTableGuard = nullptr;
   std::unique_ptr<TInstances> fInstances;
   std::vector<TInstanceEntry> fWindowList;
   std::vector<QAction*> fWindowEntries;

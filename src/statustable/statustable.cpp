@@ -357,6 +357,7 @@ TTableOutcome MakeCircuitTable(TDeviceLst& k, TDeviceLst& shown, TWindowHooks& h
   TClampPanel& outputs = *k.OutputPanel;
   bool isStatic = true;
   bool abandoned = false;
+  bool cancelled = false;
   {
     TBusyCursor busy(ctx.Host);
     table.ResizeCircuit(n, m, combinations + 1);
@@ -371,12 +372,22 @@ TTableOutcome MakeCircuitTable(TDeviceLst& k, TDeviceLst& shown, TWindowHooks& h
              outputs.ClampCount() == m;
     };
     const std::vector<const TClamp*> bitClamps = BitClamps(k);
+    // The window hears how far the run is every 256 settles (not per row: it draws what it
+    // hears) and may cancel it there.
+    const int total = 2 * combinations;
+    int done = 0;
+    auto goOn = [&] {
+      if ((++done & 255) != 0 || hooks.StatusTableProgress(done, total)) return true;
+      cancelled = abandoned = true;
+      return false;
+    };
     for (int c = 0; c < combinations && !abandoned; ++c) {
       inputs.WriteValue(c);
       if (settle())
         FillRow(k, bitClamps, n, c, table);
       else
         abandoned = true;
+      if (!abandoned) goOn();
     }
     // The same combinations backwards: a circuit without memory answers each the same way.
     for (int c = combinations - 1; c >= 0 && isStatic && !abandoned; --c) {
@@ -385,10 +396,12 @@ TTableOutcome MakeCircuitTable(TDeviceLst& k, TDeviceLst& shown, TWindowHooks& h
         abandoned = true;
       else if (outputs.ReadValue() != table.Value(n + 1, c + 1))
         isStatic = false;
+      if (!abandoned) goOn();
     }
     inputs.WriteValue(saved);
     Settle(shown, false);
   }
+  if (cancelled) return TTableOutcome::Cancelled;
   if (abandoned) return TTableOutcome::Refused;
   if (!isStatic) {
     Box(ctx, hooks, TMsgDlgType::Information,

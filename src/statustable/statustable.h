@@ -151,13 +151,15 @@ enum class TTableOutcome {
   Refused,    // a box said why there is no table (or a settle could not run)
   NotStatic,  // the circuit has memory; a box said so
   Nothing,    // nothing to tabulate
+  Cancelled,  // the window's progress report asked to stop; the inputs have their word back
 };
 
 // The table of circuit `k`. `shown` is the circuit of the window: its inputs are the ones
 // "Set Input" changes and it is settled again once `k`'s inputs are restored. With
 // `askLargeTables` false a table of more than 10 inputs is made without asking (the
 // command-line tool has nobody to ask). The inputs of `k` get their value back afterwards;
-// memory elements and latches inside stay as the last combination left them.
+// memory elements and latches inside stay as the last combination left them. `hooks` hears of
+// the progress every 256 settles and may cancel the run there.
 TTableOutcome MakeCircuitTable(TDeviceLst& k, TDeviceLst& shown, TWindowHooks& hooks,
                                TStatusTable& table, bool askLargeTables = true);
 

@@ -62,21 +62,46 @@ TEST_F(Clock, SlowTogglesTheDifferingBitsEvery250ms) {
   EXPECT_EQ(Word(), 5);
 }
 
-TEST_F(Clock, SingleRunAfterAContinuousRunMakesOneTick) {
+TEST_F(Clock, EverySingleRunGoesIdleActiveIdle) {
+  // After a continuous run, and after a Single run stopped half way, a Single run still makes
+  // both ticks and ends on the idle word.
   In.AddClamp(true);
   Clk.ChooseItem(1);  // Fastest
-  W.Host.AdvanceTime(10);
+  W.Host.AdvanceTime(11);
   Clk.Stop();
   Clk.ChooseItem(0);
-  Clk.Toggle();  // starts from the idle word; one tick leaves the active word applied
-  EXPECT_EQ(Word(), 1);
-  EXPECT_FALSE(Clk.TimerOn());
-  EXPECT_EQ(Clk.Picture, TClock::PictureIdle);
-  // The next Single run makes two ticks and ends on the idle word.
+  for (int run = 0; run < 2; ++run) {
+    Clk.Toggle();  // starts from the idle word
+    EXPECT_EQ(Word(), 1);
+    EXPECT_TRUE(Clk.TimerOn());
+    if (run == 0) {
+      Clk.Stop();  // stopped half way, the active word applied
+      EXPECT_EQ(Word(), 1);
+      continue;
+    }
+    W.Host.AdvanceTime(150);
+    EXPECT_FALSE(Clk.TimerOn());
+    EXPECT_EQ(Word(), In.IdleInput);
+    EXPECT_EQ(Clk.Picture, TClock::PictureIdle);
+  }
+}
+
+TEST_F(Clock, ARunAsksForTheActiveWordBeforeItStarts) {
+  // Idle and active word equal on three clamps: the word is asked for before the first tick;
+  // a cancelled question starts nothing.
+  for (int i = 0; i < 3; ++i) In.AddClamp(true);
+  In.ActiveInput = In.IdleInput = 0;
+  W.Ctx.fFirstToggle = false;
+  W.Host.InputAnswers.push_back(std::nullopt);
   Clk.Toggle();
+  EXPECT_FALSE(Clk.TimerOn());
+  EXPECT_EQ(Word(), 0);
+  W.Host.InputAnswers.push_back(std::string("6"));
+  Clk.Toggle();
+  EXPECT_EQ(Word(), 6);
   W.Host.AdvanceTime(150);
   EXPECT_FALSE(Clk.TimerOn());
-  EXPECT_EQ(Word(), In.IdleInput);
+  EXPECT_EQ(Word(), 0);
 }
 
 TEST_F(Clock, F4WithoutInputClampsDoesNothing) {

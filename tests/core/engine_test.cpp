@@ -106,13 +106,15 @@ TEST(Engine, LongSettleWhileLoadingLeavesNoProgressBarsBehind) {
   EXPECT_TRUE(w.Host.Messages.empty());
 }
 
-TEST(Engine, SilentSettleTouchesOnlyTheProgressField) {
+TEST(Engine, SilentSettleLeavesTheStatusBarAlone) {
+  // A status table makes 2 x 2^n silent settles and shows its own progress in field 4.
   TWorld w;
   w.Ring();
   for (auto& f : w.Host.Status) f = "untouched";
+  const int repaints = w.Host.StatusRepaints;
   EXPECT_EQ(Settle(*w.Circuit, false), PassLimit);
-  for (int f = 0; f <= 3; ++f) EXPECT_EQ(w.Host.Status[f], "untouched");
-  EXPECT_EQ(w.Host.Status[4], " ");
+  for (int f = 0; f <= 4; ++f) EXPECT_EQ(w.Host.Status[f], "untouched");
+  EXPECT_EQ(w.Host.StatusRepaints, repaints);
   EXPECT_TRUE(w.Host.Messages.empty());
 }
 

@@ -67,11 +67,13 @@ TEST(Gate, ChangeToActsOnTheSelectionOrTheCurrentGate) {
   TNOR* b = w.Gate(dkNor);
   TNOR* c = w.Gate(dkNor);
   w.Circuit->Current = a;
+  w.Host.Status[3] = " ";
   ChangeGateKinds(*w.Circuit, dkAnd);
   EXPECT_EQ(a->Kind, dkAnd);
   EXPECT_EQ(b->Kind, dkNor);
-  EXPECT_EQ(w.Host.Status[0], "#0 and");  // the description, as a click on it gives
-  EXPECT_EQ(w.Host.Status[3], "");
+  // The description replaces the words in field 0; field 3 keeps nothing.
+  EXPECT_EQ(w.Host.Status[0], "#0 and");
+  EXPECT_EQ(w.Host.Status[3], " ");
   b->Selected = c->Selected = true;
   ChangeGateKinds(*w.Circuit, dkXor);
   EXPECT_EQ(a->Kind, dkAnd);  // current but not selected

@@ -227,17 +227,20 @@ TEST_F(DisplayTest, SegmentFigureLiesOnTheGrid) {
   auto has = [&](const std::string& call) {
     return std::find(p.Calls.begin(), p.Calls.end(), call) != p.Calls.end();
   };
-  // a: horizontal in cell (0,0), y = 30 from x = 23 to 40, with pointed ends.
-  EXPECT_TRUE(has("Line 24,30,40,30"));
-  EXPECT_TRUE(has("Line 25,29,39,29"));
-  EXPECT_TRUE(has("Line 25,31,39,31"));
-  // b: vertical in cell (1,0), x = 40 from y = 30 to 47.
-  EXPECT_TRUE(has("Line 40,31,40,47"));
-  EXPECT_TRUE(has("Line 39,32,39,46"));
-  EXPECT_TRUE(has("Line 41,32,41,46"));
-  // d: horizontal in cell (0,2); c: vertical in cell (1,1).
-  EXPECT_TRUE(has("Line 24,64,40,64"));
-  EXPECT_TRUE(has("Line 40,48,40,64"));
+  // a: horizontal in cell (0,0), y = 30 from x = 27 to 44, with pointed ends (the grid starts
+  // right of the 24-pixel input panel, so e and f are not hidden under it).
+  EXPECT_TRUE(has("Line 28,30,44,30"));
+  EXPECT_TRUE(has("Line 29,29,43,29"));
+  EXPECT_TRUE(has("Line 29,31,43,31"));
+  // b: vertical in cell (1,0), x = 44 from y = 30 to 47.
+  EXPECT_TRUE(has("Line 44,31,44,47"));
+  EXPECT_TRUE(has("Line 43,32,43,46"));
+  EXPECT_TRUE(has("Line 45,32,45,46"));
+  // d: horizontal in cell (0,2); c: vertical in cell (1,1); f: vertical in cell (0,0), its
+  // left line clear of the panel.
+  EXPECT_TRUE(has("Line 28,64,44,64"));
+  EXPECT_TRUE(has("Line 44,48,44,64"));
+  EXPECT_TRUE(has("Line 26,32,26,46"));
   // Undecoded, all segments unlit are white and the numbers 0..6 are written in white, size 5.
   EXPECT_TRUE(has("Font Arial 5"));
   int numbers = 0;

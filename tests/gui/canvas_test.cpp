@@ -29,13 +29,12 @@
 #include "gui/canvaswidget.h"
 #include "gui/ulanguage.h"
 #include "gui/uqel.h"
+#include "gui_support.h"
 #include "platform/stdctrls.h"
 
 using namespace qel;
 
 namespace {
-
-QString Sample(const char* name) { return QString(QEL_SAMPLES) + "/" + name; }
 
 // The centre of a control in the canvas viewport's coordinates (the area's children lie
 // shifted by the scroll position already, so area and viewport coordinates agree).
@@ -73,15 +72,6 @@ bool AnyPixel(const QImage& image, const QRect& r, const QColor& c) {
 QRect BoxOf(const TControl* c) {
   const QPoint centre = CentreOf(c);
   return {centre.x() - c->Width / 2, centre.y() - c->Height / 2, c->Width, c->Height};
-}
-
-QImage Picture(TFormQEL& form) {
-  QWidget* view = form.Canvas()->viewport();
-  QImage image(view->size(), QImage::Format_RGB32);
-  QPainter p(&image);
-  form.Canvas()->PaintArea(p, image.rect());
-  p.end();
-  return image;
 }
 
 // A window with one input clamp x0 and a nor gate at (81, 41) with nothing connected, shown

@@ -119,6 +119,10 @@ class GuiTest : public QObject {
 
   void StatusBarHasFiveFieldsOfTheirWidths() {
     TFormQEL form;
+    // Laid out in a window wide enough for all of them (a narrower one cuts them).
+    form.resize(1000, 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const int widths[] = {230, 120, 160, 70, 50};
     for (int i = 0; i < 5; ++i) QCOMPARE(form.StatusLabel(i)->width(), widths[i]);
     form.Host.SetStatusField(3, "abc");

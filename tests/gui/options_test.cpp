@@ -23,6 +23,7 @@
 #include "core/nor.h"
 #include "editor/selection.h"
 #include "gui/canvaswidget.h"
+#include "gui/ulanguage.h"
 #include "gui/uoptions.h"
 #include "gui/uqel.h"
 #include "platform/inifile.h"
@@ -289,15 +290,25 @@ class OptionsTest : public QObject {
     // The macro menu offers Open and Show qel-File for an element with a file name.
     QMenu* menu = form.PrepareContextMenu("popMakro", makros[0]);
     for (QAction* a : menu->actions())
-      if (a->objectName() == "popMakroOpen") QVERIFY(a->isEnabled());
+      if (EntryName(a) == "popMakroOpen") QVERIFY(a->isEnabled());
     QVERIFY(form.Commands.Enabled("ActionShowMakroSource"));
     // The clamp popup's predefined entries are plain "#n", the main menu's show the words.
     QMenu* popup = form.ContextMenuOf("popInClamps")->findChild<QMenu*>("Predefinedinputs2");
     QVERIFY(popup);
-    QMenu* apply = popup->findChild<QMenu*>("Set1");
+    // Entries keep the names they were built with beside their language component names.
+    auto built = [](QMenu* parent, const char* name) -> QMenu* {
+      for (QMenu* m : parent->findChildren<QMenu*>())
+        if ((m->property("entry").isValid() ? m->property("entry").toString() : m->objectName()) ==
+            name)
+          return m;
+      return nullptr;
+    };
+    QMenu* apply = built(popup, "Set1");
+    QVERIFY(apply);
     emit apply->aboutToShow();
     QCOMPARE(apply->actions().at(2 + 3)->text(), QString("#3"));
-    QMenu* mainApply = form.MainMenuOf("Element1")->findChild<QMenu*>("Set1");
+    QMenu* mainApply = built(form.MainMenuOf("Element1"), "Set1");
+    QVERIFY(mainApply);
     emit mainApply->aboutToShow();
     QVERIFY(mainApply->actions().at(2 + 3)->text().startsWith("#3 ("));
     // While another program is active a click on an element does nothing.
