@@ -488,8 +488,10 @@ TLoadResult TLoader::Run() {
     fInfo.ReadOnly = true;
     fWin->ReadOnly = true;
   }
+  // Also after a stop: what was read may still be saved under another name, and two
+  // elements of one id would be written into one section.
+  if (!fMerge) RenewBadIds();
   if (complete) {
-    if (!fMerge) RenewBadIds();
     if (!fMerge) CreateExternalClamps();
     if (fMerge) MatchProvisionalIds();
     ResolveAll();

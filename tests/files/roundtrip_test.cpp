@@ -1,4 +1,4 @@
-// Load, save, load: every sample, fuzz seed and hostile file comes back with the same
+// Load, save, load: every sample, fuzz seed, fuzz finding and hostile file comes back with the same
 // elements, connections and outputs, and saving the copy again gives the same bytes.
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ std::string Describe(TGUIDeviceLst& k) {
 
 TEST(RoundTrip, EveryKnownFileReadsBackAsItWasSaved) {
   const fs::path fuzz = fs::path(QEL_FUZZ_CRASHES).parent_path();
-  const fs::path folders[] = {fuzz.parent_path() / "samples", fuzz / "corpus",
+  const fs::path folders[] = {fuzz.parent_path() / "samples", fuzz / "corpus", fuzz / "crashes",
                               fuzz.parent_path() / "tests" / "data" / "hostile"};
   int checked = 0;
   for (const fs::path& folder : folders) {
@@ -70,9 +70,10 @@ TEST(RoundTrip, EveryKnownFileReadsBackAsItWasSaved) {
       if (entry.path().extension() != ".qel") continue;
       SCOPED_TRACE(entry.path().string());
       TSession a;
-      if (LoadCircuit(a.Circuit(), MakeLoadInfo(entry.path().string(), false, false, true,
-                                                false)) != TLoadResult::Read)
-        continue;  // a load that stopped is not saved at all
+      // A load that stopped is not saved over its file, but may be under another name.
+      const TLoadResult loaded =
+          LoadCircuit(a.Circuit(), MakeLoadInfo(entry.path().string(), false, false, true, false));
+      if (loaded != TLoadResult::Read && loaded != TLoadResult::Stopped) continue;
       a.Circuit().Modified = false;
       const std::string once = a.Dir.File("once.qel");
       ASSERT_TRUE(SaveToFile(a.Circuit(), once, false));
