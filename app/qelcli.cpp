@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "clicommands.h"
+#include "clisession.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -43,6 +45,9 @@ int Usage() {
       "       qel-cli table FILE              print the status table of FILE\n"
       "       qel-cli resave IN OUT           load IN and save it as OUT\n"
       "       qel-cli demo                    settle a half adder built in code\n"
+      "       qel-cli test FILE VECTORS       run the test vectors of VECTORS on FILE\n"
+      "       qel-cli trace FILE [--all-levels] [--passes] [-o OUT.vcd] WORD ...\n"
+      "                                       apply the WORDs, recording a waveform (VCD)\n"
       "WORD is 1 to 8 hexadecimal digits; '-' reads further words from standard input.\n"
       "eval prints one line per state: x=<X> y=<Y> passes=<N> changed=<P> timeout=<T>\n",
       stderr);
@@ -208,9 +213,11 @@ int Eval(int argc, char** argv) {
   TGUIDeviceLst& k = s.Circuit();
   TStateLines lines;
   lines.Add(k, s.Ctx.LastSettlePasses);
+  cli::ReportOscillation(s.Ctx);
   auto apply = [&](const std::string& word) {
     k.InputPanel->WriteValue(WordValue(word));
     lines.Add(k, Recalculate(k));
+    cli::ReportOscillation(s.Ctx);
   };
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "-") != 0) {
@@ -306,6 +313,8 @@ int Run(int argc, char** argv) {
   if (command == "table") return Table(argc, argv);
   if (command == "resave") return Resave(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
+  if (command == "test") return cli::TestCommand(argc, argv);
+  if (command == "trace") return cli::TraceCommand(argc, argv);
   return Usage();
 }
 
