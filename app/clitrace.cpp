@@ -58,6 +58,7 @@ int TraceCommand(int argc, char** argv) {
     if (!failed) std::fprintf(stderr, "%s\n", recorder.Error.c_str());
     return ExitFile;
   }
+  s.Ctx.SettleObserver = &recorder;
   auto apply = [&](const std::string& word) {
     k.InputPanel->WriteValue(InputWordValue(word));
     Recalculate(k);

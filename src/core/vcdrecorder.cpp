@@ -61,7 +61,10 @@ TCustomDevice* ById(
 
 TVcdRecorder::TVcdRecorder(TAppContext& ctx) : fCtx(ctx) {}
 
-TVcdRecorder::~TVcdRecorder() { Stop(); }
+TVcdRecorder::~TVcdRecorder() {
+  if (fCtx.SettleObserver == this) fCtx.SettleObserver = nullptr;
+  Stop();
+}
 
 void TVcdRecorder::AddScope(TDeviceLst& k, const std::string& name, int parent, int elementId) {
   const int scope = static_cast<int>(fScopes.size());
@@ -146,7 +149,7 @@ bool TVcdRecorder::Start(TDeviceLst& k, const std::string& path, TOptions option
   for (; !open.empty(); open.pop_back()) Put("$upscope $end\n");
   Put("$enddefinitions $end\n");
   Sample(true);
-  fCtx.SettleObserver = this;
+  fClears = k.ClearCount;
   WantsPasses = fOptions.Passes;
   if (!Flush()) {
     Failed(Error);
@@ -204,14 +207,26 @@ void TVcdRecorder::Sample(bool dumpAll) {
   FlushIfFull();
 }
 
+bool TVcdRecorder::Takes(const TDeviceLst& k, bool show) {
+  if (!fFile || &k != fRoot) return false;
+  if (k.ClearCount != fClears) {
+    // A cleared circuit (a new one, or one loaded) is another circuit: the recording ends
+    // with what it had.
+    Stop();
+    if (OnStopped) OnStopped();
+    return false;
+  }
+  return show && !fCtx.Loading;
+}
+
 void TVcdRecorder::PassDone(TDeviceLst& k, int, bool show) noexcept {
-  if (!fFile || &k != fRoot || !show || fCtx.Loading) return;
+  if (!Takes(k, show)) return;
   ++fTime;
   Sample(false);
 }
 
 void TVcdRecorder::SettleDone(TDeviceLst& k, int, bool show) noexcept {
-  if (!fFile || &k != fRoot || !show || fCtx.Loading || fOptions.Passes) return;
+  if (fOptions.Passes || !Takes(k, show)) return;
   ++fTime;
   Sample(false);
 }
@@ -236,7 +251,6 @@ bool TVcdRecorder::Flush() {
 }
 
 void TVcdRecorder::Failed(const std::string& what) {
-  if (fCtx.SettleObserver == this) fCtx.SettleObserver = nullptr;
   if (fFile && fOwnsFile) std::fclose(fFile);
   fFile = nullptr;
   fBuf.clear();
@@ -246,7 +260,6 @@ void TVcdRecorder::Failed(const std::string& what) {
 
 bool TVcdRecorder::Stop() {
   if (!fFile) return Error.empty();
-  if (fCtx.SettleObserver == this) fCtx.SettleObserver = nullptr;
   // The end of the last step, so a viewer shows it as long as the others.
   Put("#" + std::to_string(fTime + 1) + "\n");
   bool ok = Flush();

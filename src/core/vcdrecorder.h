@@ -13,7 +13,9 @@
 // Wires remember where their clamp sits (scope path, panel and number, or gate id): when
 // elements were freed, they are looked up again, and a clamp that is gone reads x.
 // A write that fails ends the recording: the file is closed, Error says why and OnFailed hears
-// of it; the circuit is never touched.
+// of it; the circuit is never touched. A settle of the circuit after it was cleared ends the
+// recording too (OnStopped). The owner makes the recorder the context's SettleObserver (or
+// forwards to it); it leaves that place when it is destroyed.
 
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +56,8 @@ class TVcdRecorder : public TSettleObserver {
   std::string Error;
   // Told (with Error) when a failed write ended the recording.
   std::function<void(const std::string&)> OnFailed;
+  // Told when the recording ended because the circuit was cleared.
+  std::function<void()> OnStopped;
 
  private:
   enum class TWhere : std::uint8_t { Input, Output, Gate };
@@ -72,6 +76,8 @@ class TVcdRecorder : public TSettleObserver {
     std::string Code;
   };
 
+  // The settle belongs to the recording (stops it when the circuit was cleared since).
+  bool Takes(const TDeviceLst& k, bool show);
   void AddScope(TDeviceLst& k, const std::string& name, int parent, int elementId);
   void Resolve();
   void Sample(bool dumpAll);
@@ -91,6 +97,7 @@ class TVcdRecorder : public TSettleObserver {
   std::int64_t fTime = 0;
   std::int64_t fWrittenTime = -1;  // the last "#t" written
   std::uint64_t fFreeCount = 0;
+  std::uint64_t fClears = 0;
   std::vector<TScope> fScopes;
   std::vector<TWire> fWires;
 };

@@ -29,6 +29,7 @@
 #include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
+#include "gui/waveformrecording.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 
@@ -108,6 +109,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   BindCommands();
   BindHooks();
   BindFileCommands();
+  fWaveform = std::make_unique<TWaveformRecording>(*this);
   connect(fCanvas, &TCanvasWidget::Pressed, this, [this] { RefreshState(); });
   fClockWatch = new QTimer(this);
   fClockWatch->setInterval(100);

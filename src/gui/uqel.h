@@ -31,6 +31,7 @@ class TCanvasWidget;
 class TControl;
 class TCustomDevice;
 class TFormQEL;
+class TWaveformRecording;
 
 // The circuit window with the hooks the core calls, answered by the main window: scrolling
 // to an edge, giving up the current element, command states after clamp, selection and
@@ -155,6 +156,8 @@ class TFormQEL : public QMainWindow {
   // refresh is posted already.
   bool fCaptionFromRefresh = false;
   bool fRefreshPosted = false;
+  // Last, so it goes first: it stops a recording while the circuit is still there.
+  std::unique_ptr<TWaveformRecording> fWaveform;
 };
 
 }  // namespace qel
