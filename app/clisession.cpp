@@ -29,9 +29,11 @@ bool ResolveStartFile(const std::string& arg, const TAppContext& ctx, std::strin
   return false;
 }
 
-// The port library is bound only when QEL_PORT_LIBRARY names one; random generators draw from
-// QEL_RANDOM_SEED (1 when unset), so a run prints the same lines every time; and
-// QEL_REFERENCE_ENGINE runs the pass-by-pass engine.
+// The environment a run depends on besides its arguments. The port library is bound only when
+// QEL_PORT_LIBRARY names one, so a script never touches a printer port by accident. Random
+// generators draw from a fixed seed unless QEL_RANDOM_SEED gives another, so that a run
+// prints the same lines every time. QEL_REFERENCE_ENGINE runs the pass-by-pass reference
+// engine (for benchmarks and comparisons; same results).
 void ApplyEnvironment(TAppContext& ctx) {
   if (const char* lib = std::getenv("QEL_PORT_LIBRARY"); lib && *lib) {
     if (BindPortLibrary(lib) != TPortBindResult::Available)
@@ -46,6 +48,7 @@ void ApplyEnvironment(TAppContext& ctx) {
 
 TCliSession::TCliSession() : Ctx(Host), Window(Ctx) {
   Host.EchoMessages = true;
+  // Only texts are shown: loads, edits and settles need not keep a picture up to date.
   Ctx.Headless = true;
   ApplyEnvironment(Ctx);
 }
