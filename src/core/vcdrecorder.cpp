@@ -20,12 +20,13 @@ namespace {
 
 constexpr std::size_t BufferSize = 1 << 16;
 
-// A name a VCD reader splits nowhere: printable ASCII without blanks.
+// A name a VCD reader splits nowhere: printable ASCII without blanks, and without the dots
+// viewers take for a step down the hierarchy.
 std::string VcdName(const std::string& s) {
   std::string name;
   for (char c : s) {
     const auto u = static_cast<unsigned char>(c);
-    name += u > 32 && u < 127 ? c : '_';
+    name += u > 32 && u < 127 && c != '.' ? c : '_';
   }
   return name.empty() ? std::string("_") : name;
 }
@@ -134,15 +135,15 @@ bool TVcdRecorder::Start(TDeviceLst& k, const std::string& path, TOptions option
     std::set<std::string> names;
     for (; w < fWires.size() && fWires[w].Scope == s; ++w) {
       const TWire& wire = fWires[w];
-      std::string name =
+      const std::string base = VcdName(
           wire.Where == TWhere::Gate
               ? std::to_string(wire.Index) + "_" +
                     DeviceKindName(static_cast<const TCustomDevice*>(wire.C->Parent())->Kind,
                                    fCtx.Msgs, fCtx.Consts)
-              : VcdName(wire.C->Caption);
+              : wire.C->Caption);
       // Two clamps of one circuit may share a caption; a viewer needs them apart.
-      for (int n = 2; !names.insert(name).second; ++n)
-        name = VcdName(wire.C->Caption) + "_" + std::to_string(n);
+      std::string name = base;
+      for (int n = 2; !names.insert(name).second; ++n) name = base + "_" + std::to_string(n);
       Put("$var wire 1 " + wire.Code + " " + name + " $end\n");
     }
   }

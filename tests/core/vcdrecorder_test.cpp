@@ -63,6 +63,18 @@ TEST(VcdRecorder, RecordsEveryShownSettleAsOneStepAndOnlyChanges) {
             "#4\n");
 }
 
+TEST(VcdRecorder, NamesAreSplitNowhereAndKeptApart) {
+  TInverterWorld w;
+  w.x->Caption = "in put.1";
+  w.y->Caption = "in put.1";
+  ASSERT_TRUE(w.Recorder.Start(*w.Circuit, w.Dir.File("w.vcd"), {}));
+  ASSERT_TRUE(w.Recorder.Stop());
+  const std::string text = w.Dir.Read("w.vcd");
+  EXPECT_NE(text.find("$var wire 1 ! in_put_1 $end\n$var wire 1 \" in_put_1_2 $end\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST(VcdRecorder, AFreedElementReadsXAndAClearedCircuitEndsTheRecording) {
   TInverterWorld w;
   bool stopped = false;

@@ -109,7 +109,7 @@ class WaveformTest : public QObject {
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray vcd = f.readAll();
     QVERIFY(vcd.contains("$scope module counter4 $end"));
-    QVERIFY(vcd.contains("$scope module 44_7S. $end"));  // the display, all levels
+    QVERIFY(vcd.contains("$scope module 44_7S_ $end"));  // the display, all levels
     QVERIFY(vcd.contains("$var wire 1 ! clk $end"));
     QVERIFY(vcd.endsWith("#5\n"));  // four settles, and the end of the last
 
