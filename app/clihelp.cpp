@@ -41,6 +41,20 @@ constexpr TCommandHelp Commands[] = {
      "elements, the connections), then the six summary lines with their tabs (file name, date\n"
      "and release, author, editor and login name, an empty line, the element counts and the\n"
      "nesting depth, the clamp counts and the gate statistics).\n"},
+    {"test", "qel-cli test FILE VECTORS",
+     "Runs the test vectors of VECTORS on FILE. The first line names input clamps, '|', then\n"
+     "output clamps by caption (a b ci | s co); every further line is a row of 0 or 1 per input\n"
+     "and 0, 1 or x (does not matter) per output, spaced or run together; a row ending in\n"
+     "'timeout' expects the settle to give up; 'repeat N' ... 'end' repeats rows; '#' starts a\n"
+     "comment. Prints 'ok N rows', or each failing row and 'failed F of N rows'. Exit 0 when\n"
+     "every row passed, 1 when a row failed, 2 for a bad circuit, vectors file (the message\n"
+     "names the line) or command line.\n"},
+    {"trace", "qel-cli trace FILE [--all-levels] [--passes] [-o OUT.vcd] WORD ...",
+     "Applies the WORDs as eval does and writes a Value Change Dump (VCD) of the external\n"
+     "clamps to OUT.vcd, or to standard output: one time unit per word. --all-levels adds every\n"
+     "gate output and a nested scope per macro or special element; --passes advances time by\n"
+     "one unit per pass. A settle that gives up names the elements that kept changing on\n"
+     "standard error ('oscillating: ...').\n"},
 };
 
 constexpr std::string_view Common =

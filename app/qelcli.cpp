@@ -3,36 +3,27 @@
 //   0 success, 1 usage error, 2 file or refusal error, 3 a status table of a circuit that
 //   has memory, 5 resave of a circuit whose load stopped early (nothing written).
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "clicommands.h"
 #include "clihelp.h"
 #include "cliinfo.h"
 #include "clilanguage.h"
+#include "clisession.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/nor.h"
 #include "editor/circuitwindow.h"
-#include "editor/configuration.h"
-#include "files/filecheck.h"
-#include "files/loader.h"
 #include "files/saver.h"
-#include "platform/fileio.h"
-#include "platform/numtext.h"
-#include "platform/paths.h"
-#include "platform/portlib.h"
-#include "platform/scriptedhost.h"
 #include "printcommand.h"
 #include "statustable/statustable.h"
 
@@ -51,87 +42,11 @@ int Usage() {
   return ExitUsage;
 }
 
-bool IsWord(const std::string& w) {
-  if (w.empty() || w.size() > 8) return false;
-  for (char c : w)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
 // A box's text as a line of standard error: without its leading line break.
 std::string BoxText(const std::string& text) {
   std::size_t start = text.find_first_not_of("\r\n");
   return start == std::string::npos ? std::string() : text.substr(start);
 }
-
-// The program's start-up rule for a file named on the command line: FILE, or FILE.qel when
-// FILE does not exist and has no extension.
-bool ResolveStartFile(const std::string& arg, const TAppContext& ctx, std::string& file) {
-  std::error_code ec;
-  file = arg;
-  if (std::filesystem::exists(file, ec)) return true;  // a folder or pipe is refused later
-  const std::string name = ExtractFileName(arg);
-  if (name.find('.') == std::string::npos) {
-    file = arg + "." + ctx.Consts.FileExtension;
-    if (std::filesystem::exists(file, ec)) return true;
-  }
-  std::fprintf(stderr, "%s%s\n", name.c_str(), ctx.Msgs.Get(3).c_str());
-  return false;
-}
-
-// The environment a run depends on besides its arguments. The port library is bound only when
-// QEL_PORT_LIBRARY names one, so a script never touches a printer port by accident. Random
-// generators draw from a fixed seed unless QEL_RANDOM_SEED gives another, so that a run
-// prints the same lines every time.
-void ApplyEnvironment(TAppContext& ctx) {
-  if (const char* lib = std::getenv("QEL_PORT_LIBRARY"); lib && *lib) {
-    if (BindPortLibrary(lib) != TPortBindResult::Available)
-      std::fprintf(stderr, "port I/O unavailable: %s\n", DefaultPortLibrary().Error.c_str());
-  }
-  const char* seed = std::getenv("QEL_RANDOM_SEED");
-  ctx.Random.seed(static_cast<std::uint32_t>(StrToIntDef(seed ? seed : "", 1)));
-  // For benchmarks and comparisons: the pass-by-pass reference engine, same results.
-  ctx.UseReferenceEngine = std::getenv("QEL_REFERENCE_ENGINE") != nullptr;
-  // The desktop program's qel.ini (found the same way) names the folders macro elements and
-  // data files are looked for in and whether saving keeps a backup, so a circuit that opens
-  // in the window runs here too.
-  const TConfigPlaces places = DefaultConfigPlaces(ctx.Consts);
-  TConfiguration cfg = DefaultConfiguration(places);
-  ReadConfiguration(places.ConfigFile, ctx.Consts, cfg);
-  DefaultEmptyFolders(cfg, places);
-  ApplyToSettings(cfg, ctx.Settings);
-}
-
-struct TSession {
-  TSession() : Ctx(Host), Window(Ctx) {
-    Host.EchoMessages = true;
-    ApplyCliLanguage(Ctx);
-    // Only texts are shown: loads, edits and settles need not keep a picture up to date.
-    Ctx.Headless = true;
-    ApplyEnvironment(Ctx);
-  }
-  // Loads FILE into the window's circuit as the desktop program loads its start-up file;
-  // false when it was not read. A folder, pipe or binary file is refused, as the window
-  // refuses it, rather than read as an empty circuit.
-  bool Load(const std::string& arg) {
-    std::string file;
-    if (!ResolveStartFile(arg, Ctx, file)) return false;
-    if (const std::string problem = CircuitFileProblem(Ctx, file); !problem.empty()) {
-      std::fprintf(stderr, "%s\n", BoxText(problem).c_str());
-      return false;
-    }
-    LastLoad = LoadCircuit(*Window.Circuit, MakeLoadInfo(file, false, false, true, false));
-    LoadedFile = file;
-    return LastLoad == TLoadResult::Read || LastLoad == TLoadResult::Stopped;
-  }
-  TGUIDeviceLst& Circuit() { return *Window.Circuit; }
-
-  TScriptedHost Host;
-  TAppContext Ctx;
-  TCircuitWindow Window;
-  TLoadResult LastLoad = TLoadResult::Missing;
-  std::string LoadedFile;
-};
 
 // The state lines, gathered into one buffer and handed to stdio in large pieces: formatting
 // and writing a line each through printf would cost as much as a settle of a small circuit.
@@ -180,59 +95,20 @@ class TStateLines {
   std::string fText;
 };
 
-// The next white-space separated word of standard input (as `std::cin >> word` reads them,
-// white space being that of the C locale), read in blocks; false at the end of input.
-class TWordReader {
- public:
-  bool Next(std::string& word) {
-    word.clear();
-    int c = Get();
-    while (c != EOF && IsSpace(c)) c = Get();
-    if (c == EOF) return false;
-    while (c != EOF && !IsSpace(c)) {
-      word += static_cast<char>(c);
-      c = Get();
-    }
-    return true;
-  }
-
- private:
-  static bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-  int Get() {
-    if (fPos == fEnd) {
-      fPos = 0;
-      fEnd = std::fread(fBuf, 1, sizeof fBuf, stdin);
-      if (fEnd == 0) return EOF;
-    }
-    return static_cast<unsigned char>(fBuf[fPos++]);
-  }
-  char fBuf[1 << 16];
-  std::size_t fPos = 0, fEnd = 0;
-};
-
-// A word IsWord accepted: at most eight hexadecimal digits.
-std::int32_t WordValue(const std::string& word) {
-  std::uint32_t v = 0;
-  for (char c : word) {
-    const auto u = static_cast<unsigned char>(c);
-    const std::uint32_t d = u <= '9' ? u - '0' : (u | 0x20u) - 'a' + 10;
-    v = (v << 4) | d;
-  }
-  return static_cast<std::int32_t>(v);
-}
-
 int Eval(int argc, char** argv) {
   if (argc < 3) return Usage();
   for (int i = 3; i < argc; ++i)
-    if (std::strcmp(argv[i], "-") != 0 && !IsWord(argv[i])) return Usage();
-  TSession s;
+    if (std::strcmp(argv[i], "-") != 0 && !cli::IsInputWord(argv[i])) return Usage();
+  cli::TCliSession s;
   if (!s.Load(argv[2])) return ExitFile;
   TGUIDeviceLst& k = s.Circuit();
   TStateLines lines;
   lines.Add(k, s.Ctx.LastSettlePasses);
+  cli::ReportOscillation(s.Ctx);
   auto apply = [&](const std::string& word) {
-    k.InputPanel->WriteValue(WordValue(word));
+    k.InputPanel->WriteValue(cli::InputWordValue(word));
     lines.Add(k, Recalculate(k));
+    cli::ReportOscillation(s.Ctx);
   };
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "-") != 0) {
@@ -240,9 +116,9 @@ int Eval(int argc, char** argv) {
       continue;
     }
     std::string word;
-    TWordReader reader;
+    cli::TInputWords reader(stdin);
     while (reader.Next(word)) {
-      if (!IsWord(word)) {
+      if (!cli::IsInputWord(word)) {
         lines.Flush();
         std::fflush(stdout);
         std::fprintf(stderr, "not a hexadecimal word: %s\n", word.c_str());
@@ -256,7 +132,7 @@ int Eval(int argc, char** argv) {
 
 int Table(int argc, char** argv) {
   if (argc != 3) return Usage();
-  TSession s;
+  cli::TCliSession s;
   if (!s.Load(argv[2])) return ExitFile;
   s.Host.EchoMessages = false;  // the outcome decides what is printed
   const std::size_t before = s.Host.Messages.size();
@@ -280,7 +156,7 @@ int Table(int argc, char** argv) {
 
 int Resave(int argc, char** argv) {
   if (argc != 4) return Usage();
-  TSession s;
+  cli::TCliSession s;
   if (!s.Load(argv[2])) return ExitFile;
   if (s.LastLoad == TLoadResult::Stopped) {
     // Saving part of a circuit would lose the rest, wherever it went.
@@ -296,7 +172,7 @@ int Resave(int argc, char** argv) {
 
 // A half adder built in code: y0 = x0 xor x1, y1 = x0 and x1, for every input word.
 int Demo() {
-  TSession s;
+  cli::TCliSession s;
   TGUIDeviceLst& k = s.Circuit();
   TClamp* x0 = k.InputPanel->AddClamp(true);
   TClamp* x1 = k.InputPanel->AddClamp(true);
@@ -344,12 +220,14 @@ int Run(int argc, char** argv) {
   if (command == "info") return InfoCommand(argc, argv);
   if (command == "demo" && argc == 2) return Demo();
   if (command == "print") {
-    std::unique_ptr<TSession> s;
+    std::unique_ptr<cli::TCliSession> s;
     return PrintCommand(argc, argv, [&s](const std::string& file) -> TGUIDeviceLst* {
-      s = std::make_unique<TSession>();
+      s = std::make_unique<cli::TCliSession>();
       return s->Load(file) ? &s->Circuit() : nullptr;
     });
   }
+  if (command == "test") return cli::TestCommand(argc, argv);
+  if (command == "trace") return cli::TraceCommand(argc, argv);
   return Usage();
 }
 

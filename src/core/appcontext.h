@@ -13,6 +13,7 @@
 #include "core/langconsts.h"
 #include "core/level.h"
 #include "core/msgs.h"
+#include "core/oscillation.h"
 #include "core/settings.h"
 #include "platform/host.h"
 
@@ -20,6 +21,19 @@ namespace qel {
 
 class TDeviceLst;
 class TFastEngine;
+
+// Told about settles (the waveform recorder). The engine calls it only while one is set, so
+// settles cost nothing extra without one.
+class TSettleObserver {
+ public:
+  virtual ~TSettleObserver() = default;
+  // After pass `n` of a settle of `k`, when WantsPasses is set.
+  virtual void PassDone(TDeviceLst& k, int n, bool show) noexcept = 0;
+  // After a settle of `k` that made `n` passes (not after a refused or unwound one), before
+  // a timeout is reported.
+  virtual void SettleDone(TDeviceLst& k, int n, bool show) noexcept = 0;
+  bool WantsPasses = false;
+};
 
 class TAppContext {
  public:
@@ -48,6 +62,9 @@ class TAppContext {
   std::mt19937 Random{std::random_device{}()};
   // Passes of the last settle that ran (0 for a refused one).
   int LastSettlePasses = 0;
+  // The elements whose outputs still changed in the last passes of the last settle, when it
+  // reached the pass limit; empty after any other settle.
+  std::vector<TOscillator> Oscillators;
   // Toggle Input has not run yet in this program run.
   bool fFirstToggle = true;
   // The last Single clock run made its first tick.
@@ -64,6 +81,8 @@ class TAppContext {
   // words and panel captions and the clamp repaints, and connections are never collected for
   // drawing; all of it only feeds a window. Boxes (a timeout) still come.
   bool Headless = false;
+  // Hears of every settle while set (a waveform recording).
+  TSettleObserver* SettleObserver = nullptr;
   // The incremental engine, created on first use.
   TFastEngine& FastEngine();
   // The engine whose build is live (only while some clamp's EngineEpoch equals LiveEpoch).

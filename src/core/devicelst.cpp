@@ -105,6 +105,7 @@ void TDeviceLst::FreeDevice(TCustomDevice* device) {
 
 void TDeviceLst::Clear() {
   ++Ctx.FreeCount;
+  ++ClearCount;
   Ctx.StructureChanged();
   fJustClearing = true;
   FreeAllItems();

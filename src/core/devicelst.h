@@ -71,6 +71,8 @@ class TDeviceLst {
   bool fJustClearing = false;
   // A connection is being dragged with the mouse on this circuit.
   bool ConnectionDragActive = false;
+  // Moves at every Clear: what watched the circuit before sees it is another one now.
+  std::uint64_t ClearCount = 0;
   std::int32_t ChangeCount = 0;
   std::int32_t FanOutMax = 0;
   std::int32_t PassCount = 0;

@@ -1,6 +1,7 @@
 #include "core/engine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/appcontext.h"
 #include "core/clamp.h"
@@ -9,6 +10,7 @@
 #include "core/devicelst.h"
 #include "core/fastengine.h"
 #include "core/nor.h"
+#include "core/oscillation.h"
 #include "core/single.h"
 #include "elements/geber.h"
 #include "platform/numtext.h"
@@ -187,6 +189,9 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
   ctx.fRunning = true;
   ctx.SettleFreeMark = ctx.FreeCount;
   TRunningGuard guard{ctx.fRunning};
+  ctx.Oscillators.clear();
+  // Made only when the settle comes near the pass limit.
+  std::optional<TOscillationWatch> watch;
   passes.Begin();
   const std::string name = ctx.LogEnabled ? ExtractFileName(k.FileName) : std::string();
   if (ctx.LogEnabled) {
@@ -227,6 +232,12 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
     }
     ++n;
     ctx.LetEventsRun();
+    if (n >= PassLimit - TOscillationWatch::History && !Unwound(ctx)) {
+      if (!watch) watch.emplace();
+      watch->Pass(k);
+    }
+    if (TSettleObserver* o = ctx.SettleObserver; o && o->WantsPasses && !Unwound(ctx))
+      o->PassDone(k, n, show);
     if ((!changed && n > 1) || Stopped(ctx, k) || n >= ctx.SettlePassLimit) break;
   }
   ctx.LastSettlePasses = n;
@@ -235,6 +246,9 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
     ctx.Log.Flush();
   }
   if (Unwound(ctx)) return n;
+  if (n >= PassLimit && watch) ctx.Oscillators = watch->Changed();
+  if (TSettleObserver* o = ctx.SettleObserver) o->SettleDone(k, n, show);
+  if (Unwound(ctx)) return n;
   if (show && !ctx.Loading && !k.fJustClearing) {
     if (IsWindowCircuit(k) && !ctx.Headless) {
       UpdateStatusBar(k);
@@ -242,8 +256,13 @@ int SettleWith(TDeviceLst& k, bool show, TPasses passes) noexcept {
       k.DrawConnections();
     }
     host.SetStatusField(4, n >= PassLimit ? ctx.Msgs.Get(115) : " ");
-    if (n >= PassLimit && IsWindowCircuit(k))
-      host.MessageBox(TMsgDlgType::Error, "\r\n" + ctx.Msgs.Get(117), mbOK);
+    if (n >= PassLimit && IsWindowCircuit(k)) {
+      // A window names the first elements that kept changing; qel-cli lists them all itself.
+      std::string text = "\r\n" + ctx.Msgs.Get(117);
+      if (!ctx.Headless && !ctx.Oscillators.empty())
+        text += "\r\noscillating: " + OscillatorList(ctx.Oscillators, ctx, 4);
+      host.MessageBox(TMsgDlgType::Error, text, mbOK);
+    }
   } else if (shownBars > 0) {
     // A long settle while a file loads reports nothing at its end; its progress bars would
     // stay in the status bar after the load as if something were still running.

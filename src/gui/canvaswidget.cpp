@@ -25,6 +25,7 @@
 #include "editor/canvas.h"
 #include "editor/circuitwindow.h"
 #include "editor/guidevicelst.h"
+#include "editor/oscillationmarks.h"
 #include "editor/selection.h"
 #include "gui/qtpainter.h"
 #include "platform/mouseevents.h"
@@ -168,6 +169,7 @@ void TCanvasWidget::PaintArea(QPainter& qp, const QRegion& region) {
   } else {
     fRenderer.Paint(painter, fWindow.Area, clip);
   }
+  PaintOscillationMarks(painter, fWindow.Area, k, k.Ctx.Oscillators);
   // Splitters: bevelled bars beside the panels.
   const QColor light(255, 255, 255), dark(160, 160, 160);
   for (const TControl* splitter : {k.LeftSplitter, k.RightSplitter}) {

@@ -31,6 +31,7 @@
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
 #include "gui/ulanguage.h"
+#include "gui/waveformrecording.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
 
@@ -116,6 +117,7 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
   BindHooks();
   BindFileCommands();
   BindWindowList();
+  fWaveform = std::make_unique<TWaveformRecording>(*this);
   connect(fCanvas, &TCanvasWidget::Pressed, this, [this] { RefreshState(); });
   fClockWatch = new QTimer(this);
   fClockWatch->setInterval(100);

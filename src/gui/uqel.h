@@ -35,6 +35,7 @@ class TCustomDevice;
 class TFormQEL;
 class TFormOptions;
 class TFrmPreView;
+class TWaveformRecording;
 
 // The circuit window with the hooks the core calls, answered by the main window: scrolling
 // to an edge, giving up the current element, command states after clamp, selection and
@@ -221,6 +222,8 @@ class TFormQEL : public QMainWindow {
   std::unique_ptr<TInstances> fInstances;
   std::vector<TInstanceEntry> fWindowList;
   std::vector<QAction*> fWindowEntries;
+  // Last, so it goes first: it stops a recording while the circuit is still there.
+  std::unique_ptr<TWaveformRecording> fWaveform;
 };
 
 }  // namespace qel

@@ -87,7 +87,7 @@ TEST(Engine, RingThroughASingleClampTimesOutWithTheBox) {
   EXPECT_EQ(Recalculate(*w.Circuit), PassLimit);
   EXPECT_EQ(w.Host.Status[4], ":::: Timeout ::::");
   ASSERT_EQ(w.Host.Messages.size(), 1u);
-  EXPECT_EQ(w.Host.Messages[0].Text, "\r\nTimeout/circular Connection");
+  EXPECT_EQ(w.Host.Messages[0].Text, "\r\nTimeout/circular Connection\r\noscillating: 0 nor");
   EXPECT_EQ(w.Host.Messages[0].Type, TMsgDlgType::Error);
   EXPECT_FALSE(w.Ctx.fRunning);
   // The progress bars ran while more than 767 passes changed something.

@@ -144,7 +144,7 @@ class GuiTest : public QObject {
     QCOMPARE(VisibleCaptions(form.MainMenuOf("View1")),
              QStringList({"Snap grid", "Toggle Singleclamps", "Toolbar", "Toolbarcaptions",
                           "Statusbar", "Use colored Conn.", "Wide Clamplabels", "Clampcoloring",
-                          "Bkg. white", "  \"  gray", "  \"  black"}));
+                          "Bkg. white", "  \"  gray", "  \"  black", "Record waveform..."}));
     QCOMPARE(VisibleCaptions(form.MainMenuOf("Element1")),
              QStringList({"Clock      F4", "Clock-Events...", "Ins. ext. Input (x)",
                           "Del. ext. Input", "Ins. Element", "Ins. Type...", "Load Element...",

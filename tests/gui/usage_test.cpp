@@ -67,15 +67,16 @@ QRect BoardBox(TFormQEL& form) {
 
 // An empty main window, shown.
 void ShowEmpty(TFormQEL& form) {
-  form.resize(800, 600);
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.resize(800, 600);
 }
 
 void Open(TFormQEL& form, const char* sample, int width = 1000, int height = 700) {
-  form.resize(width, height);
+  // The first showing sizes the window from the configuration: the test's size comes after.
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.resize(width, height);
   QVERIFY(form.LoadStartFile(Sample(sample).toStdString()));
   QApplication::processEvents();
 }
@@ -234,6 +235,7 @@ class UsageTest : public QObject {
     Open(form, "counter4.qel");
     TGUIDeviceLst& k = *form.Window.Circuit;
     QVERIFY(!k.LineCache.empty());
+    form.Commands.Execute("ActionBKGWhite");  // a white board, so any line on it shows
     form.Action("ActionNew")->trigger();
     QVERIFY(WaitFor([&] { return k.Count() == 0; }));
     QApplication::processEvents();
@@ -424,9 +426,9 @@ class UsageTest : public QObject {
     QTemporaryDir dir;
     const QString file = EightInputMeter(dir.path());
     QVERIFY(!file.isEmpty());
-    form.resize(1000, 700);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(1000, 700);
     QVERIFY(form.LoadStartFile(file.toStdString()));
     TGUIDeviceLst& k = *form.Window.Circuit;
     // The meter's read-outs, as measured in the font they are drawn in, have room.
