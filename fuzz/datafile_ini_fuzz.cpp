@@ -23,6 +23,7 @@
 #include "platform/cp1252.h"
 #include "platform/fileio.h"
 #include "platform/inifile.h"
+#include "scratchbase.h"
 
 namespace {
 
@@ -32,17 +33,9 @@ void Require(bool property) {
   if (!property) __builtin_trap();
 }
 
-std::filesystem::path ScratchBase() {
-  if (const char* dir = std::getenv("QEL_FUZZ_TMP"); dir && *dir) return dir;
-  std::error_code ec;
-  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
-    return "/dev/shm";
-  return std::filesystem::temp_directory_path();
-}
-
 struct TScratch {
   TScratch() {
-    Path = ScratchBase() / ("qel-textfuzz-" + std::to_string(::getpid()));
+    Path = qel::fuzz::ScratchBase() / ("qel-textfuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Path);
   }
   ~TScratch() {

@@ -29,26 +29,18 @@
 #include "files/loader.h"
 #include "files/saver.h"
 #include "platform/scriptedhost.h"
+#include "scratchbase.h"
 
 namespace {
 
 using namespace qel;
 
 // One scratch folder per fuzzing process; the program's own files (clipboard, undo) go there
-// too, through QEL_HOME. It lies in memory when it can: the writer flushes every file it
-// saves to the disk, which would otherwise cost more than everything else an input does.
-std::filesystem::path ScratchBase() {
-  if (const char* dir = std::getenv("QEL_FUZZ_TMP"); dir && *dir) return dir;
-  std::error_code ec;
-  if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
-    return "/dev/shm";
-  return std::filesystem::temp_directory_path();
-}
-
+// too, through QEL_HOME.
 class TScratch {
  public:
   TScratch() {
-    Path = ScratchBase() / ("qel-fuzz-" + std::to_string(::getpid()));
+    Path = qel::fuzz::ScratchBase() / ("qel-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Path);
     ::setenv("QEL_HOME", Path.c_str(), 1);
   }

@@ -69,6 +69,23 @@ char ToCp1252(char32_t cp) {
   return '?';
 }
 
+// The text is valid UTF-8 and `accept` holds for each of its characters outside ASCII.
+template <class TAccept>
+bool AllNonAscii(std::string_view text, const TAccept& accept) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    char32_t cp;
+    const size_t length = DecodeOne(text, pos, cp);
+    if (length == 0 || !accept(cp)) return false;
+    pos += length;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view text) {
@@ -115,18 +132,7 @@ void Utf8ToCp1252InPlace(std::string& text) {
 }
 
 bool FitsCp1252(std::string_view text) {
-  size_t pos = 0;
-  while (pos < text.size()) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      ++pos;
-      continue;
-    }
-    char32_t cp;
-    const size_t length = DecodeOne(text, pos, cp);
-    if (length == 0 || ToCp1252(cp) == '?') return false;
-    pos += length;
-  }
-  return true;
+  return AllNonAscii(text, [](char32_t cp) { return ToCp1252(cp) != '?'; });
 }
 
 std::string EncodeFileText(std::string text) {
@@ -146,18 +152,7 @@ std::string EncodeFileText(std::string text) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  size_t pos = 0;
-  while (pos < text.size()) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      ++pos;
-      continue;
-    }
-    char32_t cp;
-    const size_t length = DecodeOne(text, pos, cp);
-    if (length == 0) return false;
-    pos += length;
-  }
-  return true;
+  return AllNonAscii(text, [](char32_t) { return true; });
 }
 
 std::string DecodeFileText(std::string_view bytes) {
