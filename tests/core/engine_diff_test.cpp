@@ -298,7 +298,9 @@ TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnRandomCircuits) {
           << "seed " << seed << " step " << step << " action " << action;
       // A timeout names the same oscillating elements on both.
       ASSERT_EQ(ref.W.Ctx.Oscillators, fast.W.Ctx.Oscillators) << "seed " << seed;
-      if (nRef >= PassLimit) ASSERT_FALSE(ref.W.Ctx.Oscillators.empty());
+      if (nRef >= PassLimit) {
+        ASSERT_FALSE(ref.W.Ctx.Oscillators.empty());
+      }
       ASSERT_EQ(fast.W.Circuit->Check(), "");
     }
     // An oscillator costs the full pass limit on both engines: two settles of it are enough.
