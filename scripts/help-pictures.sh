@@ -15,6 +15,9 @@ mkdir -p "$out"
 # A private home: the pictures do not depend on this user's configuration.
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
+# An empty qel.ini: the defaults, and not a first start (which would take the tool bar's
+# captions away, while the pages name the buttons by them).
+touch -d '2000-01-01' "$home/qel.ini"
 picture() {  # NAME [FILE]
   QT_QPA_PLATFORM=offscreen QEL_HOME="$home" QEL_SCREENSHOT="$out/$1.png" \
     "$build/app/qel" ${2:+"$root/samples/$2"} 2>/dev/null
