@@ -136,6 +136,9 @@ TFormQEL::TFormQEL(QWidget* parent) : QMainWindow(parent), Ctx(Host), Window(Ctx
 
 TFormQEL::~TFormQEL() {
   fInstances.reset();  // no request of another window reaches a window half gone
+  // The widgets freed below move the focus: the application's signals must not call into a
+  // window that is no longer one.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
   qApp->removeEventFilter(this);
   Window.StopClock();
   Host.OnInvalidate = nullptr;
