@@ -14,42 +14,23 @@
 #include <string>
 #include <vector>
 
+#include "clirun.h"
 #include "platform/numtext.h"
 #include "tempdir.h"
 
 namespace qel::test {
 namespace {
 
-struct TRun {
-  std::string Out;
-  std::string Err;
-  int Code = -1;
-};
+using TRun = TCliRun;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+std::string Quote(const std::string& s) { return ShellQuote(s); }
 
 // Runs qel-cli with `args` (already quoted where needed) and `input` on standard input;
-// `env` holds further variable assignments for its environment.
-// `cwd`, when given, is the folder it runs in.
+// `env` holds further variable assignments for its environment; `cwd`, when given, is the
+// folder it runs in.
 TRun Cli(const std::string& args, const std::string& input = "", const std::string& env = "",
          const std::string& program = QEL_CLI, const std::string& cwd = "") {
-  static TTempDir scratch;
-  const std::string in = scratch.Write("stdin", input, false);
-  const std::string out = scratch.File("stdout");
-  const std::string err = scratch.File("stderr");
-  const std::string cmd = (cwd.empty() ? std::string() : "cd " + Quote(cwd) + " && ") +
-                          "QEL_HOME=" + Quote(scratch.Path) + " " + env + " " + Quote(program) +
-                          " " + args + " <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err);
-  const int status = std::system(cmd.c_str());
-  TRun r;
-  r.Out = TTempDir::ReadPath(out);
-  r.Err = TTempDir::ReadPath(err);
-  r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunCli(program, args, input, env, cwd);
 }
 
 std::string Sample(const std::string& name) { return Quote(std::string(QEL_SAMPLES) + "/" + name); }

@@ -23,16 +23,19 @@ inline std::string ShellQuote(const std::string& s) {
 }
 
 // Runs `cli` with `args` (already quoted where needed) and `input` on standard input, in a
-// scratch QEL_HOME.
+// scratch QEL_HOME; `env` holds further variable assignments for its environment, and `cwd`,
+// when given, is the folder it runs in.
 inline TCliRun RunCli(const std::string& cli, const std::string& args,
-                      const std::string& input = "") {
+                      const std::string& input = "", const std::string& env = "",
+                      const std::string& cwd = "") {
   static TTempDir scratch;
   const std::string in = scratch.Write("stdin", input, false);
   const std::string out = scratch.File("stdout");
   const std::string err = scratch.File("stderr");
-  const std::string cmd = "QEL_HOME=" + ShellQuote(scratch.Path) + " " + ShellQuote(cli) + " " +
-                          args + " <" + ShellQuote(in) + " >" + ShellQuote(out) + " 2>" +
-                          ShellQuote(err);
+  const std::string cmd = (cwd.empty() ? std::string() : "cd " + ShellQuote(cwd) + " && ") +
+                          "QEL_HOME=" + ShellQuote(scratch.Path) + " " + env + " " +
+                          ShellQuote(cli) + " " + args + " <" + ShellQuote(in) + " >" +
+                          ShellQuote(out) + " 2>" + ShellQuote(err);
   const int status = std::system(cmd.c_str());
   TCliRun r;
   r.Out = TTempDir::ReadPath(out);
