@@ -143,8 +143,9 @@ std::string EncodeFileText(std::string text) {
   if (FitsCp1252(text)) {
     std::string cp1252(text);
     Utf8ToCp1252InPlace(cp1252);
-    // CP1252 bytes that happen to form UTF-8 ("Ã¤" gives C3 A4) would read back as UTF-8.
-    if (!IsValidUtf8(cp1252)) return cp1252;
+    // CP1252 bytes that happen to form UTF-8 ("Ã¤" gives C3 A4) would read back as UTF-8, and
+    // ones that begin like a byte order mark ("ï»¿" gives EF BB BF) would lose it.
+    if (!IsValidUtf8(cp1252) && !cp1252.starts_with("\xEF\xBB\xBF")) return cp1252;
   }
   // A text that starts with a byte order mark keeps it: the reader drops the first one.
   if (text.starts_with("\xEF\xBB\xBF")) text.insert(0, "\xEF\xBB\xBF");

@@ -65,5 +65,25 @@ TEST(Cp1252Test, DecodeFileTextPicksTheEncoding) {
   EXPECT_EQ(DecodeFileText(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
+// Whatever the text, writing it and reading it back gives it again: CP1252 where it fits and
+// reads back as CP1252, UTF-8 otherwise (ASCII is both).
+TEST(Cp1252Test, EncodedFileTextReadsBackTheSame) {
+  const std::pair<std::string, bool> cases[] = {
+      {"plain", true},
+      {"Z\xC3\xA4hler", false},            // fits CP1252
+      {"\xE6\x97\xA5\xE6\x9C\xAC", true},  // only UTF-8 holds it
+      {"\xC3\x83\xC2\xA4", true},          // "Ã¤": its CP1252 bytes read as UTF-8
+      {"\xEF\xBB\xBF"
+       "bom",
+       true},                                      // a text that starts with a byte order mark
+      {"\xC3\xAF\xC2\xBB\xC2\xBF\xC2\xBF", true},  // "ï»¿¿": its CP1252 bytes start like one
+  };
+  for (const auto& [text, utf8] : cases) {
+    const std::string bytes = EncodeFileText(text);
+    EXPECT_EQ(DecodeFileText(bytes), text) << text;
+    EXPECT_EQ(bytes.find(text) != std::string::npos, utf8) << text;  // written as UTF-8
+  }
+}
+
 }  // namespace
 }  // namespace qel
