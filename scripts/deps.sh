@@ -7,6 +7,8 @@ set -euo pipefail
 # window on a machine without a display; groff-base checks the manual pages.
 packages=(cmake g++ make ccache clang-format libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libgl1-mesa-dev xvfb xauth groff-base)
+# `scripts/test --sanitize` builds with clang, whose sanitizer and libFuzzer runtimes come apart.
+[ "${1:-}" = "--sanitize" ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
