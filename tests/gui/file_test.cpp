@@ -30,12 +30,11 @@
 #include "files/filecommands.h"
 #include "gui/truthtabledialog.h"
 #include "gui/uqel.h"
+#include "gui_support.h"
 
 using namespace qel;
 
 namespace {
-
-QString Sample(const char* name) { return QString(QEL_SAMPLES) + "/" + name; }
 
 QByteArray Contents(const QString& file) {
   QFile f(file);
@@ -140,16 +139,6 @@ TNOR* AndCircuit(TFormQEL& form) {
   return g;
 }
 
-TNOR* AddGate(TFormQEL& form, int left, int top) {
-  TGUIDeviceLst& k = *form.Window.Circuit;
-  auto* g = new TNOR(k.Board, form.Ctx, k.NextId(), dkNor, &k);
-  g->Left = left;
-  g->Top = top;
-  g->Visible = true;
-  k.Add(g);
-  return g;
-}
-
 // Types a key into the main window `w`, which becomes the active window first (shortcuts
 // work in the active window only).
 void Key(QWidget& w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -204,7 +193,7 @@ class FileTest : public QObject {
     const QByteArray saved = Contents(file);
     QVERIFY(saved != Contents(Sample("halfadder.qel")));
     // Reload reads back what was written; saving that again writes the same bytes.
-    AddGate(form, 300, 200);
+    AddGate(form, dkNor, 300, 200);
     k.SetModified();
     QCOMPARE(k.Count(), 3);
     answers.Then(Click(QMessageBox::No, "Save modified File?"));
@@ -308,10 +297,10 @@ class FileTest : public QObject {
     b.show();
     TGUIDeviceLst& ka = *a.Window.Circuit;
     TGUIDeviceLst& kb = *b.Window.Circuit;
-    TNOR* g1 = AddGate(a, 120, 80);
-    TNOR* g2 = AddGate(a, 240, 160);
+    TNOR* g1 = AddGate(a, dkNor, 120, 80);
+    TNOR* g2 = AddGate(a, dkNor, 240, 160);
     g2->In0->Source = g1->Out;
-    TNOR* stays = AddGate(a, 400, 300);
+    TNOR* stays = AddGate(a, dkNor, 400, 300);
     g1->SetSelected(true);
     g2->SetSelected(true);
     ka.Current = g1;
@@ -351,7 +340,7 @@ class FileTest : public QObject {
     TFormQEL form;
     form.show();
     TGUIDeviceLst& k = *form.Window.Circuit;
-    TNOR* g = AddGate(form, 208, 144);
+    TNOR* g = AddGate(form, dkNor, 208, 144);
     g->SetSelected(true);
     k.Current = g;
     form.RefreshState();

@@ -29,6 +29,7 @@
 #include "gui/ufileinfo.h"
 #include "gui/umemo.h"
 #include "gui/uqel.h"
+#include "gui_support.h"
 #include "platform/recordingpainter.h"
 
 using namespace qel;
@@ -77,17 +78,6 @@ QString CopyOf(const QTemporaryDir& dir, const char* name) {
   QFile::copy(QString(QEL_SAMPLES) + "/" + name, target);
   QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
   return target;
-}
-
-// A gate of `kind` at (left, top) on the window's circuit, unwired.
-TNOR* AddGate(TFormQEL& form, std::uint8_t kind, int left = 0, int top = 0) {
-  TGUIDeviceLst& k = *form.Window.Circuit;
-  auto* g = new TNOR(k.Board, form.Ctx, k.NextId(), kind, &k);
-  g->Left = left;
-  g->Top = top;
-  g->Visible = true;
-  k.Add(g);
-  return g;
 }
 
 std::vector<std::string> Texts(const TRecordingPainter& p) {
