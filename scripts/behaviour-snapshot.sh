@@ -8,8 +8,8 @@
 #   diff -r OUT1 OUT2                              compare two records
 #
 # BUILD is a build folder holding app/qel-cli (and app/qel for the pictures). The samples are
-# copied, with their dates, to one fixed work folder, so paths and file dates in the output are
-# the same for every build. Dates that a run writes (the VCD header) are blanked.
+# copied to one fixed work folder and given one fixed date, so paths and file dates in the output
+# are the same for every build and checkout. Dates that a run writes (the VCD header) are blanked.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 [ $# -eq 2 ] || { echo "usage: $0 BUILD OUT" >&2; exit 1; }
@@ -19,7 +19,8 @@ cli="$build/app/qel-cli"
 gui="$build/app/qel"
 [ -x "$cli" ] || { echo "$cli is missing; build the qel-cli target first" >&2; exit 1; }
 work="${TMPDIR:-/tmp}/qel-behaviour-work"
-rm -rf "$work" && mkdir -p "$work" && cp -p "$root"/samples/* "$work"/
+rm -rf "$work" && mkdir -p "$work" && cp "$root"/samples/* "$work"/
+touch -d '2024-05-06 07:08:09' "$work"/*
 cd "$work" || exit 1
 export QEL_HOME="$work/.home" QEL_UNATTENDED=1 QEL_RANDOM_SEED=7
 
