@@ -12,7 +12,7 @@
 #include "core/clamppanel.h"
 #include "core/devicelst.h"
 #include "core/engine.h"
-#include "editor/guidevicelst.h"
+#include "core/showndevicelst.h"
 #include "elements/geber.h"
 #include "platform/numtext.h"
 #include "platform/stdctrls.h"
@@ -69,7 +69,7 @@ void TGeber::NameShiftRegisterClamps() {
 
 void TGeber::MakeCurrent() {
   if (!Circuit || !Circuit->Shown) return;
-  auto* shown = static_cast<TGUIDeviceLst*>(Circuit);
+  auto* shown = static_cast<TShownDeviceLst*>(Circuit);
   if (shown->Current == this) return;
   shown->Previous = shown->Current;
   shown->Current = this;
