@@ -64,6 +64,8 @@ endforeach()
 
 if(faults)
   list(JOIN order " < " orderText)
-  message(FATAL_ERROR "Includes against the layer order ${orderText}:\n${faults}")
+  # Plain messages keep one line a fault; an error message would be rewrapped.
+  message("${faults}")
+  message(FATAL_ERROR "includes against the layer order ${orderText}")
 endif()
 message(STATUS "${checked} includes between layers checked, all point down")
