@@ -68,9 +68,8 @@ void TGeber::NameShiftRegisterClamps() {
 }
 
 void TGeber::MakeCurrent() {
-  if (!Circuit || !Circuit->Shown) return;
-  auto* shown = static_cast<TShownDeviceLst*>(Circuit);
-  if (shown->Current == this) return;
+  TShownDeviceLst* shown = AsShown(Circuit);
+  if (!shown || shown->Current == this) return;
   shown->Previous = shown->Current;
   shown->Current = this;
   shown->Hooks.SelectionChanged();
