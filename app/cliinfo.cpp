@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/circuitwindow.h"
+#include "commands/commandline.h"
 #include "core/appcontext.h"
-#include "editor/circuitwindow.h"
-#include "files/commandline.h"
 #include "files/loader.h"
 #include "files/ufileinfo.h"
 #include "platform/paths.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
-#include "editor/circuitwindow.h"
 #include "files/loader.h"
 #include "platform/scriptedhost.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/circuitwindow.h"
-#include "files/filecommands.h"
+#include "commands/circuitwindow.h"
+#include "commands/filecommands.h"
 #include "files/filetype.h"
 #include "gui/screenshot.h"
 #include "gui/ulangchoice.h"

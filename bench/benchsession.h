@@ -5,8 +5,8 @@
 #include <string>
 
 #include "benchhost.h"
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
-#include "editor/circuitwindow.h"
 #include "files/loader.h"
 
 namespace qel {

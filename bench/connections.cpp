@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
@@ -22,7 +23,6 @@
 #include "core/engine.h"
 #include "core/nor.h"
 #include "editor/canvas.h"
-#include "editor/circuitwindow.h"
 #include "editor/droptarget.h"
 #include "platform/scriptedhost.h"
 

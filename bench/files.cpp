@@ -28,12 +28,12 @@
 #include <vector>
 
 #include "benchsession.h"
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/inputwords.h"
 #include "core/nor.h"
-#include "editor/circuitwindow.h"
 #include "files/loader.h"
 #include "files/saver.h"
 #include "platform/scriptedhost.h"

@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "benchsession.h"
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
-#include "editor/circuitwindow.h"
 #include "files/loader.h"
 #include "platform/numtext.h"
 #include "platform/scriptedhost.h"

@@ -21,10 +21,10 @@
 #include <fstream>
 #include <string>
 
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
 #include "core/engine.h"
 #include "core/level.h"
-#include "editor/circuitwindow.h"
 #include "files/fileloadinfo.h"
 #include "files/loader.h"
 #include "files/saver.h"

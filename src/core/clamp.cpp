@@ -3,7 +3,7 @@
 #include "core/appcontext.h"
 #include "core/clamppanel.h"
 #include "core/single.h"
-#include "elements/geber.h"
+#include "core/specialelement.h"
 
 namespace qel {
 
@@ -30,7 +30,7 @@ TClamp::TClamp(TControl* owner, TAppContext& ctx, bool isInput, bool atTop, bool
     if (dev && dev->IsMakro()) {
       TMAKRO* m = dev->AsMakro();
       if (m->IsSingle()) SingleOwner = static_cast<TSingle*>(m);
-      if (isInput && m->IsGeber()) NotifyOwner = static_cast<TGeber*>(m);
+      if (isInput && m->IsGeber()) NotifyOwner = static_cast<TSpecialElement*>(m);
     }
   }
 }

@@ -9,8 +9,8 @@ namespace qel {
 
 class TAppContext;
 class TCustomDevice;
-class TGeber;
 class TSingle;
+class TSpecialElement;
 
 class TClamp : public TControl {
  public:
@@ -31,7 +31,7 @@ class TClamp : public TControl {
   // the single clamp element this clamp belongs to, if any;
   TSingle* SingleOwner = nullptr;
   // the special element told about changes of this input clamp, if any;
-  TGeber* NotifyOwner = nullptr;
+  TSpecialElement* NotifyOwner = nullptr;
   TAppContext& Ctx;
   TLevel Value = LOW;
   TLevel PrevValue = LOW;

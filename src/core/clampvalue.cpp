@@ -8,7 +8,7 @@
 #include "core/fastengine.h"
 #include "core/nor.h"
 #include "core/single.h"
-#include "elements/geber.h"
+#include "core/specialelement.h"
 
 namespace qel {
 
@@ -51,7 +51,7 @@ void LogLevelChange(const TClamp* c, TLevel oldLevel, TLevel v) {
 // edge only), the one before it r/w (RAM, shift register), the third-to-last c/d (shift
 // register).
 void NotifyInputChange(TClamp* c, bool rising) {
-  TGeber* e = c->NotifyOwner;
+  TSpecialElement* e = c->NotifyOwner;
   const int n = e->InputPanel().ClampCount();
   const int k = c->Number;
   switch (e->Kind) {

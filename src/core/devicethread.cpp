@@ -2,8 +2,8 @@
 
 #include "core/appcontext.h"
 #include "core/devicelst.h"
+#include "core/specialelement.h"
 #include "core/windowhooks.h"
-#include "elements/geber.h"
 
 namespace qel {
 
@@ -30,7 +30,8 @@ void TDeviceThread::PostStep() {
 
 bool TDeviceThread::AnyElementBusy() const {
   for (TCustomDevice* d : fShown.Items())
-    if (TMAKRO* m = d->AsMakro(); m && m->IsGeber() && static_cast<TGeber*>(m)->Busy) return true;
+    if (TMAKRO* m = d->AsMakro(); m && m->IsGeber() && static_cast<TSpecialElement*>(m)->Busy)
+      return true;
   return false;
 }
 

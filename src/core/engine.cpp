@@ -12,7 +12,7 @@
 #include "core/nor.h"
 #include "core/oscillation.h"
 #include "core/single.h"
-#include "elements/geber.h"
+#include "core/specialelement.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
 
@@ -287,7 +287,7 @@ bool RefreshClamp(TAppContext& ctx, TClamp* c, std::uint64_t mark) {
   if (c->PaintedValue == c->Value) return true;
   ctx.Host.Invalidate(c);
   c->PaintedValue = c->Value;
-  TGeber* e = c->NotifyOwner;
+  TSpecialElement* e = c->NotifyOwner;
   if (e && (e->Kind == dkMeter || e->Kind == dkSevenSegments)) e->InputRepainted();
   ctx.LetEventsRun();
   return ctx.FreeCount == mark;

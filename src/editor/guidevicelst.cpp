@@ -14,8 +14,7 @@
 namespace qel {
 
 TGUIDeviceLst::TGUIDeviceLst(TAppContext& ctx, TControl* parent, TWindowHooks& hooks)
-    : TDeviceLst(ctx, parent, true),
-      Hooks(hooks),
+    : TShownDeviceLst(ctx, parent, hooks),
       LinePaintBox(new TControl(Board, TControlKind::PaintBox)),
       LeftSplitter(new TControl(parent, TControlKind::Panel)),
       RightSplitter(new TControl(parent, TControlKind::Panel)),
@@ -41,17 +40,6 @@ TGUIDeviceLst::~TGUIDeviceLst() {
   Ctx.Closing = true;
   Clear();
   Ctx.Closing = closing;
-}
-
-void TGUIDeviceLst::SetModified(bool modified) {
-  if (Ctx.Closing || Ctx.Loading) return;
-  const bool empty =
-      Count() == 0 && InputPanel->ClampCount() == 0 && OutputPanel->ClampCount() == 0;
-  const bool mark = modified && !empty;
-  if (mark != Modified) {
-    Modified = mark;
-    Hooks.ModifiedChanged();
-  }
 }
 
 void TGUIDeviceLst::Clear() {
@@ -100,25 +88,6 @@ void TGUIDeviceLst::Clear() {
 
 TClamp* TGUIDeviceLst::DraggedClamp() const {
   return DragClamp && Press.Active && Press.FreeMark == Ctx.FreeCount ? DragClamp : nullptr;
-}
-
-bool TGUIDeviceLst::OthersSelected() const {
-  for (const TCustomDevice* d : Items())
-    if (d->Selected && d != Current) return true;
-  return false;
-}
-
-bool TGUIDeviceLst::AnythingSelected() const {
-  if (Current) return true;
-  for (const TCustomDevice* d : Items())
-    if (d->Selected) return true;
-  return false;
-}
-
-void TGUIDeviceLst::UnselectAll() {
-  for (TCustomDevice* d : Items())
-    if (d->Selected) d->SetSelected(false);
-  Hooks.SelectionChanged();
 }
 
 void TGUIDeviceLst::DeleteElement(TCustomDevice* device) {

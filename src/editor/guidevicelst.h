@@ -1,15 +1,16 @@
 #pragma once
-// TGUIDeviceLst: the circuit shown in the window. It wraps the plain circuit with what the
-// editor keeps about it: the current element and the selection, the modified mark, the state
-// of mouse drags, the scroll position, the connection segments last drawn and the worker that
-// runs the deferred jobs. The operations on it live in the other files of editor/ (canvas,
-// selection, connections, droptarget, the mouse handlers); the window only shows this state.
+// TGUIDeviceLst: the circuit shown in the window. It adds to the shown circuit of the core (the
+// current element and the selection, the modified mark, the window's file) what the editor
+// keeps about it: the state of mouse drags, the scroll position, the connection segments last
+// drawn and the worker that runs the deferred jobs. The operations on it live in the other
+// files of editor/ (canvas, selection, connections, droptarget, the mouse handlers); the window
+// only shows this state.
 
 #include <string>
 #include <vector>
 
-#include "core/devicelst.h"
 #include "core/devicethread.h"
+#include "core/showndevicelst.h"
 #include "core/windowhooks.h"
 #include "editor/linecache.h"
 #include "editor/viewoptions.h"
@@ -26,17 +27,12 @@ struct TMousePress {
   bool Active = false;
 };
 
-class TGUIDeviceLst : public TDeviceLst {
+class TGUIDeviceLst : public TShownDeviceLst {
  public:
   // `parent` is the window's circuit area (the scroll box); `hooks` is the window.
   TGUIDeviceLst(TAppContext& ctx, TControl* parent, TWindowHooks& hooks);
   ~TGUIDeviceLst() override;
 
-  // The modified mark. Nothing changes while the window closes or a file is read; an empty
-  // circuit is never modified.
-  void SetModified(bool modified);
-  void SetModified() override { SetModified(true); }
-  bool IsModified() const override { return Modified; }
   // Recomputes the connection segments (connections.cpp).
   void DrawConnections() override { DrawConnections(false); }
   void DrawConnections(bool skipErase);
@@ -45,23 +41,6 @@ class TGUIDeviceLst : public TDeviceLst {
   // Frees an element; the current element is forgotten first.
   void DeleteElement(TCustomDevice* device);
 
-  // Elements other than the current one are marked selected.
-  bool OthersSelected() const;
-  // The current element exists or some element is marked.
-  bool AnythingSelected() const;
-  void UnselectAll();
-
-  TWindowHooks& Hooks;
-  bool Modified = false;
-  bool ReadOnly = false;
-  // The file the window shows (the circuit's FileName is what the loader last read, which for
-  // a paste is the clipboard file).
-  std::string WindowFileName;
-  // The background text, line by line, and its position 0..8.
-  std::vector<std::string> BackgroundText;
-  int BackgroundTextPos = 0;
-  TCustomDevice* Current = nullptr;
-  TCustomDevice* Previous = nullptr;
   // Lies on the board below every element; connections are drawn on it.
   TControl* LinePaintBox;
   // Between the input panel and the board, and between the board and the output panel.

@@ -10,7 +10,7 @@
 #include "core/langconsts.h"
 #include "core/msgs.h"
 #include "core/settings.h"
-#include "files/saver.h"
+#include "core/version.h"
 #include "platform/cp1252.h"
 #include "platform/fileio.h"
 #include "platform/numtext.h"

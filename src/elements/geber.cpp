@@ -51,9 +51,8 @@ int ValidDigits(int digits) { return digits >= 1 && digits <= 35 ? digits : 4; }
 
 TGeber::TGeber(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit, std::uint8_t kind,
                int digits)
-    : TMAKRO(owner, ctx, id, std::string(), circuit), Digits(ValidDigits(digits)) {
+    : TSpecialElement(owner, ctx, id, circuit), Digits(ValidDigits(digits)) {
   Kind = kind;
-  fIsGeber = true;  // before any clamp is created: input clamps cache their notify owner
   Width = kind == dkSource ? SourceWidth : 48;
   CreateControls();
 }

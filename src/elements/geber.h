@@ -1,7 +1,8 @@
 #pragma once
 // TGeber: the special elements — and itself the source, a row of output clamps whose value the
 // user sets. Every special element is a macro element whose nested circuit has clamps but no
-// elements: the clamp layer tells it about its inputs, it writes its outputs.
+// elements: the clamp layer tells it about its inputs (through the operations of
+// TSpecialElement, which the core declares), it writes its outputs.
 //
 // Kinds: 6 source (TGeber), 7 meter (TAnzeige), 8 seven-segment display (TSevenSegments),
 // 9 RAM (TRAM), 10 shift register (TSchieber), 11 random generator (TRandom), 13 and 14
@@ -16,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/makro.h"
+#include "core/specialelement.h"
 
 namespace qel {
 
@@ -26,7 +27,7 @@ class TProgressBar;
 class TScrollBar;
 class TUpDown;
 
-class TGeber : public TMAKRO {
+class TGeber : public TSpecialElement {
  public:
   // A source with `digits` outputs (1..35, else 4) showing `value`.
   TGeber(TControl* owner, TAppContext& ctx, int id, TDeviceLst* circuit, int digits,
@@ -36,16 +37,8 @@ class TGeber : public TMAKRO {
   virtual void RefreshAddressView() {}
   // The data-file line of a memory element.
   virtual void RefreshFileLabel() {}
-  // The second-to-last input (r/w) changed.
-  virtual void ControlInputChanged(TClamp* clamp) { (void)clamp; }
-  // The last input (the clock) rose.
-  virtual void ClockEdge(TClamp* clamp) { (void)clamp; }
-  // The third-to-last input of a shift register (c/d) changed.
-  virtual void ThirdLastInputChanged(TClamp* clamp) { (void)clamp; }
   // Takes a new value from `sender` (an entry, the slider, a clamp or the element itself).
   virtual void ApplyValue(TControl* sender, std::int32_t value);
-  // An input clamp was repainted after a settle (meters and displays follow their inputs).
-  virtual void InputRepainted() {}
 
   // The keys of the element's file section before the common keys ("Val" and the like) and
   // after them ("dig" and the like, "wcl").
@@ -94,8 +87,6 @@ class TGeber : public TMAKRO {
   // The clamp count of the value side (outputs of a source or random generator, inputs of the
   // others; a shift register's includes its three control inputs).
   int Digits;
-  // A dialog or file operation of the element runs; deferred jobs wait for it.
-  bool Busy = false;
   // The clamp count is being changed: value operations do nothing meanwhile.
   bool Resizing = false;
 

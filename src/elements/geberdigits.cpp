@@ -12,7 +12,7 @@
 #include "core/clamppanel.h"
 #include "core/devicelst.h"
 #include "core/engine.h"
-#include "editor/guidevicelst.h"
+#include "core/showndevicelst.h"
 #include "elements/geber.h"
 #include "platform/numtext.h"
 #include "platform/stdctrls.h"
@@ -68,9 +68,8 @@ void TGeber::NameShiftRegisterClamps() {
 }
 
 void TGeber::MakeCurrent() {
-  if (!Circuit || !Circuit->Shown) return;
-  auto* shown = static_cast<TGUIDeviceLst*>(Circuit);
-  if (shown->Current == this) return;
+  TShownDeviceLst* shown = AsShown(Circuit);
+  if (!shown || shown->Current == this) return;
   shown->Previous = shown->Current;
   shown->Current = this;
   shown->Hooks.SelectionChanged();

@@ -7,7 +7,7 @@
 #include "core/clamppanel.h"
 #include "core/devicelst.h"
 #include "core/engine.h"
-#include "editor/guidevicelst.h"
+#include "core/showndevicelst.h"
 #include "platform/inifile.h"
 #include "platform/numtext.h"
 #include "platform/stdctrls.h"
@@ -134,9 +134,7 @@ void TSchieber::LayOutSchieber() {
   if (AdditionalMemory) AdditionalMemory->SetBounds(left + 5, top + 28, 13, 13);
 }
 
-TGUIDeviceLst* TSchieber::Window() const {
-  return Circuit && Circuit->Shown ? static_cast<TGUIDeviceLst*>(Circuit) : nullptr;
-}
+TShownDeviceLst* TSchieber::Window() const { return AsShown(Circuit); }
 
 void TSchieber::SetModified() {
   if (Circuit) Circuit->SetModified();
@@ -147,7 +145,7 @@ void TSchieber::RecalculateShown() {
 }
 
 void TSchieber::StopClock() {
-  if (TGUIDeviceLst* w = Window()) w->Hooks.StopClock();
+  if (TShownDeviceLst* w = Window()) w->Hooks.StopClock();
 }
 
 bool TSchieber::DrawingSuspended() const {
@@ -252,7 +250,7 @@ void TSchieber::ClampCountChanged() {
 void TSchieber::ChangeDepth(int depth, bool fromControl) {
   if (depth < 1 || depth > MaxDepth) return;
   const bool wasBusy = Busy;
-  TGUIDeviceLst* window = Window();
+  TShownDeviceLst* window = Window();
   if (fromControl) {
     Busy = true;
     MakeCurrent();

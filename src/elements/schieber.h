@@ -23,7 +23,7 @@ namespace qel {
 
 class TButton;
 class TCheckBox;
-class TGUIDeviceLst;
+class TShownDeviceLst;
 class TPainter;
 
 class TSchieber : public TGeber {
@@ -154,7 +154,7 @@ class TSchieber : public TGeber {
   void ViewToEntryEnd();
   void MarkDataModified();
   // The shown circuit when this element is on it, else null.
-  TGUIDeviceLst* Window() const;
+  TShownDeviceLst* Window() const;
   void SetModified();
   void RecalculateShown();
   void StopClock();

@@ -7,7 +7,7 @@
 #include "core/appcontext.h"
 #include "core/clamppanel.h"
 #include "core/devicelst.h"
-#include "editor/guidevicelst.h"
+#include "core/showndevicelst.h"
 #include "elements/schieber.h"
 #include "platform/fileio.h"
 #include "platform/numtext.h"
@@ -74,7 +74,7 @@ int TSchieber::MarkerIndex(TColor& color) const {
 
 bool TSchieber::ReadDataFile(const std::string& name) {
   std::string circuitFile;
-  if (Ctx.Shown) circuitFile = static_cast<TGUIDeviceLst*>(Ctx.Shown)->WindowFileName;
+  if (TShownDeviceLst* shown = AsShown(Ctx.Shown)) circuitFile = shown->WindowFileName;
   bool searched = false;
   const std::string path =
       LocateDataFile(name, DataFileFolders(circuitFile, Ctx.Settings, ProgramFolder()), searched);

@@ -15,8 +15,8 @@
 #include "core/inputwords.h"
 #include "core/makro.h"
 #include "core/nor.h"
+#include "core/showndevicelst.h"
 #include "core/single.h"
-#include "editor/guidevicelst.h"
 #include "elements/elementtable.h"
 #include "elements/geber.h"
 #include "files/makroload.h"
@@ -107,7 +107,7 @@ class TLoader {
         fInfo(info),
         fMerge(merge),
         fFile(std::move(file)),
-        fWin(k.Shown ? static_cast<TGUIDeviceLst*>(&k) : nullptr),
+        fWin(AsShown(&k)),
         fIni(std::in_place, fFile) {}
 
   TLoadResult Run();
@@ -138,7 +138,7 @@ class TLoader {
   TFileLoadInfo fInfo;
   const bool fMerge;
   const std::string fFile;
-  TGUIDeviceLst* fWin;
+  TShownDeviceLst* fWin;
   // The file's image, dropped once everything is read (a big circuit's image costs as much
   // as its elements, and the first settle's arrays need not come on top of both). The
   // lists below go with it.
@@ -532,7 +532,7 @@ std::string UndoFileName(const TDeviceLst& k) {
 
 TLoadResult LoadCircuit(TDeviceLst& k, TFileLoadInfo info) {
   TAppContext& ctx = k.Ctx;
-  if (ctx.Shown && ctx.Shown->Shown) static_cast<TGUIDeviceLst*>(ctx.Shown)->Hooks.StopClock();
+  if (TShownDeviceLst* shown = AsShown(ctx.Shown)) shown->Hooks.StopClock();
   const bool merge = info.Undo || (info.FileName.empty() && !info.AsElement && k.Shown);
   std::string file = merge ? (info.Undo ? UndoFileName(k) : ClipboardFileName(k)) : info.FileName;
   file = FullPath(file);

@@ -1,7 +1,6 @@
 #pragma once
 // Macro elements made from circuit files: where the file is looked up, the refusal of a file
-// that would contain itself, the reset pulse of the nested circuit, and the commands that add
-// one ("Load Element...", "Load last").
+// that would contain itself and the reset pulse of the nested circuit.
 
 #include <string>
 
@@ -9,7 +8,6 @@ namespace qel {
 
 class TControl;
 class TDeviceLst;
-class TGUIDeviceLst;
 class TMAKRO;
 
 // Creates a macro element from `fileName` as a child of `owner`, for circuit `k` (the caller
@@ -28,14 +26,5 @@ std::string FindMakroFile(const TDeviceLst& k, const std::string& fileName,
 
 // Some macro element of `k`, at any depth, was made from `fileName` (compared without case).
 bool ContainsElementFile(const TDeviceLst& k, const std::string& fileName);
-
-// Adds a macro element from `fileName` to the shown circuit and makes it current; returns its
-// id, or -1 when the creation was abandoned.
-int AddElementFromFile(TGUIDeviceLst& shown, const std::string& fileName);
-
-// "Load Element...": asks for a file and adds it as a macro element.
-void LoadElementCommand(TGUIDeviceLst& shown);
-// "Load last": adds another element from the last file (or the current macro's file).
-void LoadLastCommand(TGUIDeviceLst& shown);
 
 }  // namespace qel

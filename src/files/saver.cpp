@@ -13,8 +13,9 @@
 #include "core/inputwords.h"
 #include "core/makro.h"
 #include "core/nor.h"
+#include "core/showndevicelst.h"
 #include "core/single.h"
-#include "editor/guidevicelst.h"
+#include "core/version.h"
 #include "elements/geber.h"
 #include "files/loader.h"
 #include "platform/fileio.h"
@@ -22,8 +23,6 @@
 #include "platform/paths.h"
 
 namespace qel {
-
-const char* const AppVersion = "2.1.3.1 qel";
 
 namespace {
 
@@ -37,7 +36,7 @@ std::string Lower(std::string s) {
 
 class TWriter {
  public:
-  TWriter(TGUIDeviceLst& k, TIniFile& ini, bool clipboard, bool undoFile)
+  TWriter(TShownDeviceLst& k, TIniFile& ini, bool clipboard, bool undoFile)
       : fK(k), fCtx(k.Ctx), fIni(ini), fClip(clipboard), fUndoFile(undoFile) {
     fShift = clipboard ? ClipShift : 0;
   }
@@ -59,7 +58,7 @@ class TWriter {
   void WriteSource(const std::string& sec, const std::string& key, const TClamp* src);
   void WriteZOrderAndClamps();
 
-  TGUIDeviceLst& fK;
+  TShownDeviceLst& fK;
   TAppContext& fCtx;
   TIniFile& fIni;
   const bool fClip;
@@ -220,7 +219,7 @@ void TWriter::Write() {
 
 }  // namespace
 
-bool SaveToFile(TGUIDeviceLst& k, const std::string& fileName, bool undo) {
+bool SaveToFile(TShownDeviceLst& k, const std::string& fileName, bool undo) {
   TAppContext& ctx = k.Ctx;
   THost& host = ctx.Host;
   const bool clockRan = k.Hooks.ClockActive();

@@ -6,14 +6,11 @@
 
 namespace qel {
 
-class TGUIDeviceLst;
+class TShownDeviceLst;
 
 // True when the file was written (or there was nothing to write). A failed write leaves the
 // old file as it was, shows the error and returns false. The previous file is kept as
 // FILE.bak when backups are on.
-bool SaveToFile(TGUIDeviceLst& k, const std::string& fileName, bool undo);
-
-// The version written as "appver".
-extern const char* const AppVersion;
+bool SaveToFile(TShownDeviceLst& k, const std::string& fileName, bool undo);
 
 }  // namespace qel

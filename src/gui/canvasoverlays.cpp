@@ -17,10 +17,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
-#include "editor/circuitwindow.h"
 #include "gui/canvaswidget.h"
 #include "gui/qtpainter.h"
 #include "platform/mouseevents.h"

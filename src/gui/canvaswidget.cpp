@@ -19,11 +19,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "editor/canvas.h"
-#include "editor/circuitwindow.h"
 #include "editor/guidevicelst.h"
 #include "editor/oscillationmarks.h"
 #include "editor/selection.h"

@@ -10,11 +10,11 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "commands/clipboardcommands.h"
+#include "commands/commandline.h"
+#include "commands/filecommands.h"
 #include "core/engine.h"
 #include "core/makro.h"
-#include "files/clipboardcommands.h"
-#include "files/commandline.h"
-#include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/truthtabledialog.h"
 #include "gui/uqel.h"

@@ -18,9 +18,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "commands/dialogscope.h"
+#include "commands/filecommands.h"
 #include "editor/selection.h"
-#include "files/dialogscope.h"
-#include "files/filecommands.h"
 #include "gui/pictures.h"
 #include "gui/ulanguage.h"
 #include "gui/umemo.h"

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "commands/filecommands.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/makro.h"
@@ -27,7 +28,6 @@
 #include "elements/geber.h"
 #include "elements/pio.h"
 #include "elements/schieber.h"
-#include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/pictures.h"
 #include "gui/ulanguage.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
-#include "editor/circuitwindow.h"
 #include "editor/commands.h"
 #include "editor/configuration.h"
 #include "gui/instances.h"

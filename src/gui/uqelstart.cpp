@@ -21,10 +21,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "commands/commandline.h"
+#include "commands/filecommands.h"
 #include "core/clamppanel.h"
 #include "editor/canvas.h"
-#include "files/commandline.h"
-#include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/uoptions.h"
 #include "gui/uqel.h"

@@ -15,8 +15,8 @@
 #include "core/engine.h"
 #include "core/makro.h"
 #include "core/nor.h"
+#include "core/showndevicelst.h"
 #include "core/windowhooks.h"
-#include "editor/guidevicelst.h"
 #include "files/makroload.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
@@ -413,7 +413,7 @@ TTableOutcome MakeCircuitTable(TDeviceLst& k, TDeviceLst& shown, TWindowHooks& h
   return TTableOutcome::Shown;
 }
 
-TTableOutcome MakeMakroFileTable(TGUIDeviceLst& shown, const std::string& fileName,
+TTableOutcome MakeMakroFileTable(TShownDeviceLst& shown, const std::string& fileName,
                                  TStatusTable& table, bool askLargeTables) {
   if (fileName.empty()) return TTableOutcome::Nothing;
   shown.Hooks.StopClock();

@@ -36,7 +36,7 @@ namespace qel {
 
 class TAppContext;
 class TDeviceLst;
-class TGUIDeviceLst;
+class TShownDeviceLst;
 class TWindowHooks;
 
 struct TStatusCell {
@@ -166,7 +166,7 @@ TTableOutcome MakeCircuitTable(TDeviceLst& k, TDeviceLst& shown, TWindowHooks& h
 // The table of the circuit in `fileName`, loaded into a temporary macro element on the shown
 // circuit's board that is never added to the circuit and is freed again in every case.
 // Nothing for an empty file name or when the element could not be made.
-TTableOutcome MakeMakroFileTable(TGUIDeviceLst& shown, const std::string& fileName,
+TTableOutcome MakeMakroFileTable(TShownDeviceLst& shown, const std::string& fileName,
                                  TStatusTable& table, bool askLargeTables = true);
 
 // The table of a gate of `kind` 0..4, written from its logic function; Nothing for other kinds.

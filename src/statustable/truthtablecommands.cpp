@@ -2,7 +2,7 @@
 
 #include "core/clamppanel.h"
 #include "core/makro.h"
-#include "editor/guidevicelst.h"
+#include "core/showndevicelst.h"
 #include "statustable/statustable.h"
 #include "statustable/truthtablewindow.h"
 
@@ -10,7 +10,7 @@ namespace qel {
 
 namespace {
 
-bool ShowIfMade(TTableOutcome outcome, TGUIDeviceLst& shown, TFormTruthTable& form,
+bool ShowIfMade(TTableOutcome outcome, TShownDeviceLst& shown, TFormTruthTable& form,
                 TStatusTable& table) {
   if (outcome != TTableOutcome::Shown) return false;
   form.Table = std::move(table);
@@ -25,12 +25,12 @@ bool StatusTableEnabled(const TDeviceLst& shown) {
   return shown.InputPanel->ClampCount() > 0 && shown.OutputPanel->ClampCount() > 0;
 }
 
-bool ShowCircuitStatusTable(TGUIDeviceLst& shown, TFormTruthTable& form) {
+bool ShowCircuitStatusTable(TShownDeviceLst& shown, TFormTruthTable& form) {
   TStatusTable table;
   return ShowIfMade(MakeCircuitTable(shown, shown, shown.Hooks, table), shown, form, table);
 }
 
-bool ShowElementStatusTable(TGUIDeviceLst& shown, TCustomDevice* element, TFormTruthTable& form) {
+bool ShowElementStatusTable(TShownDeviceLst& shown, TCustomDevice* element, TFormTruthTable& form) {
   if (!element) return false;
   TStatusTable table;
   if (element->IsGate())

@@ -9,16 +9,16 @@ namespace qel {
 class TCustomDevice;
 class TDeviceLst;
 class TFormTruthTable;
-class TGUIDeviceLst;
+class TShownDeviceLst;
 
 // "Statustable" is enabled while the shown circuit has input and output clamps.
 bool StatusTableEnabled(const TDeviceLst& shown);
 
 // F3: the table of the shown circuit; true when the window was shown.
-bool ShowCircuitStatusTable(TGUIDeviceLst& shown, TFormTruthTable& form);
+bool ShowCircuitStatusTable(TShownDeviceLst& shown, TFormTruthTable& form);
 // Ctrl+F3 and the context menus: a gate's table from its function, or the table of the
 // circuit in a macro element's file; nothing for other elements or none. "Set Input" is
 // disabled in these tables.
-bool ShowElementStatusTable(TGUIDeviceLst& shown, TCustomDevice* element, TFormTruthTable& form);
+bool ShowElementStatusTable(TShownDeviceLst& shown, TCustomDevice* element, TFormTruthTable& form);
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 #include "core/engine.h"
 #include "core/makro.h"
 #include "core/nor.h"
+#include "editor/makrocommands.h"
 #include "session.h"
 
 namespace qel::test {

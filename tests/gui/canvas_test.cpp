@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "commands/filecommands.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/clock.h"
@@ -25,7 +26,6 @@
 #include "editor/insertdelete.h"
 #include "editor/selection.h"
 #include "elements/geber.h"
-#include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/ulanguage.h"
 #include "gui/uqel.h"

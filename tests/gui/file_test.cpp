@@ -22,12 +22,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "commands/filecommands.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/makro.h"
 #include "core/nor.h"
-#include "files/filecommands.h"
 #include "gui/truthtabledialog.h"
 #include "gui/uqel.h"
 #include "gui_support.h"

@@ -22,9 +22,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "commands/filecommands.h"
 #include "core/nor.h"
 #include "editor/render.h"
-#include "files/filecommands.h"
 #include "gui/canvaswidget.h"
 #include "gui/ufileinfo.h"
 #include "gui/umemo.h"

@@ -18,7 +18,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "files/filecommands.h"
+#include "commands/filecommands.h"
 #include "gui/uqel.h"
 
 using namespace qel;

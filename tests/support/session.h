@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
 #include "core/nor.h"
-#include "editor/circuitwindow.h"
 #include "files/loader.h"
 #include "platform/scriptedhost.h"
 #include "tempdir.h"

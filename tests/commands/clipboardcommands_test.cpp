@@ -1,14 +1,14 @@
 // Cut, Copy, Paste and Undo through the clipboard and undo files, between windows and between
 // processes that use the files at the same time.
 
-#include "files/clipboardcommands.h"
+#include "commands/clipboardcommands.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "commands/filecommands.h"
 #include "core/clamp.h"
-#include "files/filecommands.h"
 #include "files/loader.h"
 #include "platform/fileio.h"
 #include "session.h"

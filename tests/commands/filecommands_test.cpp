@@ -1,7 +1,7 @@
 // The File menu: open, save, save as, reload, the question before unsaved work is dropped, the
 // caption, the recent files, the close query and what happens with files that are no circuit.
 
-#include "files/filecommands.h"
+#include "commands/filecommands.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,13 +1,13 @@
 // The desktop program's command line: the start-up file with or without ".qel", the log
 // switch, and a file that is not there.
 
-#include "files/commandline.h"
+#include "commands/commandline.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "files/filecommands.h"
+#include "commands/filecommands.h"
 #include "session.h"
 
 namespace qel::test {

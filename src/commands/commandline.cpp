@@ -1,11 +1,11 @@
-#include "files/commandline.h"
+#include "commands/commandline.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "commands/circuitwindow.h"
+#include "commands/filecommands.h"
 #include "core/appcontext.h"
-#include "editor/circuitwindow.h"
-#include "files/filecommands.h"
 #include "files/recentfiles.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"

@@ -1,15 +1,15 @@
-#include "files/filecommands.h"
+#include "commands/filecommands.h"
 
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "commands/circuitwindow.h"
+#include "commands/dialogscope.h"
 #include "core/appcontext.h"
 #include "core/clamppanel.h"
 #include "core/engine.h"
 #include "core/makro.h"
-#include "editor/circuitwindow.h"
-#include "files/dialogscope.h"
 #include "files/filecheck.h"
 #include "files/loader.h"
 #include "files/recentfiles.h"

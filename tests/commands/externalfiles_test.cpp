@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "commands/clipboardcommands.h"
+#include "commands/filecommands.h"
 #include "core/clamp.h"
 #include "core/clamppanel.h"
 #include "core/makro.h"
+#include "editor/makrocommands.h"
 #include "files/changedfiles.h"
-#include "files/clipboardcommands.h"
-#include "files/filecommands.h"
 #include "files/filetype.h"
-#include "files/makroload.h"
 #include "files/runcommand.h"
 #include "files/saver.h"
 #include "platform/fileio.h"

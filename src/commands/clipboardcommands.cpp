@@ -1,10 +1,10 @@
-#include "files/clipboardcommands.h"
+#include "commands/clipboardcommands.h"
 
 #include <exception>
 
+#include "commands/circuitwindow.h"
 #include "core/appcontext.h"
 #include "core/engine.h"
-#include "editor/circuitwindow.h"
 #include "files/loader.h"
 #include "files/saver.h"
 

@@ -1,11 +1,11 @@
-#include "editor/circuitwindow.h"
+#include "commands/circuitwindow.h"
 
+#include "commands/filecommands.h"
 #include "core/appcontext.h"
 #include "core/makro.h"
 #include "editor/canvas.h"
 #include "editor/insertdelete.h"
 #include "editor/selection.h"
-#include "files/filecommands.h"
 #include "files/recentfiles.h"
 
 namespace qel {

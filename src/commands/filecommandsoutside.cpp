@@ -3,12 +3,12 @@
 
 #include <exception>
 
+#include "commands/circuitwindow.h"
+#include "commands/dialogscope.h"
+#include "commands/filecommands.h"
 #include "core/appcontext.h"
 #include "core/makro.h"
-#include "editor/circuitwindow.h"
 #include "files/changedfiles.h"
-#include "files/dialogscope.h"
-#include "files/filecommands.h"
 #include "files/loader.h"
 #include "files/makroload.h"
 #include "files/runcommand.h"
