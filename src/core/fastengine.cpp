@@ -446,6 +446,49 @@ void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::in
   EventsMaybe();
 }
 
+// Evaluates the pending gates of circuit `ci` after position `start` that read `driver`: the
+// rest of the group. False when events freed something on the way.
+[[gnu::always_inline]] inline bool TFastEngine::EvaluateReaders(std::int32_t ci, std::int32_t start,
+                                                                const TClamp* driver) {
+  if (driver->EngineEpoch != fEpoch) return true;  // read by no gate
+  const TSlot& sl = SlotAt(driver->EngineSlot);
+  for (std::int32_t r = sl.ReaderBegin; r < sl.ReaderEnd; ++r) {
+    const TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
+    if (g.Circuit != ci || g.Pos <= start || !fPending.Test(static_cast<std::size_t>(g.PendingBit)))
+      continue;
+    EvaluateGate(g);
+    if (EventsMaybe() && Unwound()) return false;
+  }
+  return true;
+}
+
+// The end of a circuit's pass: output clamps take their drivers' levels, input clamps their
+// PrevValue.
+[[gnu::always_inline]] inline bool TFastEngine::FinishPass(TCircuit& c, std::int32_t ci,
+                                                           bool changed) {
+  TDeviceLst& k = *c.K;
+  if (!k.Shown && c.YStale > 0)
+    for (TClamp* y : c.YSrc) Store(y, y->EngineSlot, GetValue(y->Source));
+  for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {
+    TClamp* x = c.X[i];
+    if (x->PrevValue == x->Value) continue;
+    x->PrevValue = x->Value;
+    // No longer off its PrevValue (an input clamp is no gate's input: no gate to update).
+    std::uint32_t& flags = SlotAt(x->EngineSlot).Flags;
+    if (flags & fsMismatch) {
+      flags &= ~std::uint32_t{fsMismatch};
+      --fMismatch;
+    }
+    if (flags & fsXMismatch) {
+      flags &= ~std::uint32_t{fsXMismatch};
+      --c.XMismatches;
+      Bump(ci, -1);
+    }
+  }
+  if (changed) ++k.PassCount;
+  return changed;
+}
+
 // The reference walks every element; here the group is found from the pending set and the
 // readers of its drivers. Gates of one circuit level and inner passes of its macro elements
 // touch disjoint state during an evaluation pass (no reader is fetched in it), so evaluating
@@ -453,6 +496,20 @@ void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::in
 bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
   TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
   if (ci != 0 && fActive[static_cast<std::size_t>(ci)] == 0) return false;
+  if (c.Macros.empty()) {
+    // No macro elements: the group is the first pending gate and the pending gates after it
+    // that read one of its (at most two) drivers.
+    std::size_t gp = fPending.Next(static_cast<std::size_t>(c.PendingBase));
+    if (gp >= static_cast<std::size_t>(c.PendingBase + c.Count)) return FinishPass(c, ci, false);
+    const TGate& g = fGates[static_cast<std::size_t>(c.GateAt[gp - c.PendingBase])];
+    EvaluateGate(g);
+    if (EventsMaybe() && Unwound()) return true;
+    TClamp* d0 = g.Driver0;
+    TClamp* d1 = g.Driver1 != d0 ? g.Driver1 : nullptr;
+    if (d0 && !EvaluateReaders(ci, g.Pos, d0)) return true;
+    if (d1 && !EvaluateReaders(ci, g.Pos, d1)) return true;
+    return FinishPass(c, ci, true);
+  }
   c.Seen.clear();
   bool changed = false;
   std::int32_t start = -1;
@@ -482,40 +539,9 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
   }
-  for (std::size_t d = 0; d < c.Seen.size(); ++d) {
-    const TClamp* driver = c.Seen[d];
-    if (driver->EngineEpoch != fEpoch) continue;  // read by no gate
-    const TSlot& sl = SlotAt(driver->EngineSlot);
-    for (std::int32_t r = sl.ReaderBegin; r < sl.ReaderEnd; ++r) {
-      const TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
-      if (g.Circuit != ci || g.Pos <= start ||
-          !fPending.Test(static_cast<std::size_t>(g.PendingBit)))
-        continue;
-      EvaluateGate(g);
-      if (EventsMaybe() && Unwound()) return changed;
-    }
-  }
-  TDeviceLst& k = *c.K;
-  if (!k.Shown && c.YStale > 0)
-    for (TClamp* y : c.YSrc) Store(y, y->EngineSlot, GetValue(y->Source));
-  for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {
-    TClamp* x = c.X[i];
-    if (x->PrevValue == x->Value) continue;
-    x->PrevValue = x->Value;
-    // No longer off its PrevValue (an input clamp is no gate's input: no gate to update).
-    std::uint32_t& flags = SlotAt(x->EngineSlot).Flags;
-    if (flags & fsMismatch) {
-      flags &= ~std::uint32_t{fsMismatch};
-      --fMismatch;
-    }
-    if (flags & fsXMismatch) {
-      flags &= ~std::uint32_t{fsXMismatch};
-      --c.XMismatches;
-      Bump(ci, -1);
-    }
-  }
-  if (changed) ++k.PassCount;
-  return changed;
+  for (std::size_t d = 0; d < c.Seen.size(); ++d)
+    if (!EvaluateReaders(ci, start, c.Seen[d])) return changed;
+  return FinishPass(c, ci, changed);
 }
 
 bool TFastEngine::EvaluatePass() noexcept { return EvaluateCircuit(0); }

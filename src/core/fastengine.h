@@ -177,6 +177,8 @@ class TFastEngine {
   // in this one: the order in which the reference walk would see the change.
   void Mark(std::int32_t op) { fDirty.Set(static_cast<std::size_t>(op)); }
   bool EvaluateCircuit(std::int32_t ci);
+  bool EvaluateReaders(std::int32_t ci, std::int32_t start, const TClamp* driver);
+  bool FinishPass(TCircuit& c, std::int32_t ci, bool changed);
   void MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start);
   void EvaluateGate(const TGate& g);
   bool Unwound() const;
