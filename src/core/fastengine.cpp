@@ -411,7 +411,7 @@ bool TFastEngine::FetchInputs() noexcept {
 }
 
 // Evaluate() with the gate's slots at hand: the same levels, PrevValues and change count.
-void TFastEngine::EvaluateGate(const TGate& g) {
+[[gnu::always_inline]] inline void TFastEngine::EvaluateGate(const TGate& g) {
   // A gate's clamps are never a single clamp's: GetValue reads them directly.
   const TLevel old = g.Out->Value;
   const TLevel a = g.In0->Value;
