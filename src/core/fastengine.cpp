@@ -428,16 +428,17 @@ bool TFastEngine::FetchInputs() noexcept {
 
 // Called for an active nested circuit only: both inner passes of a quiet one would change
 // nothing and return false.
-void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start) {
+[[gnu::always_inline]] inline void TFastEngine::MacroStep(TCircuit& c, const TMacro& m,
+                                                          bool& changed, std::int32_t& start) {
   if (EvaluateCircuit(m.Child)) changed = true;
   if (Unwound()) return;
-  bool readsGroup = false;
-  for (std::int32_t d = m.DriverBegin; d < m.DriverEnd && changed && !readsGroup && !c.Seen.empty();
-       ++d) {
-    const TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)];
-    readsGroup = driver && Contains(c.Seen, driver);
-  }
-  if ((!changed || readsGroup) && EvaluateCircuit(m.Child) && !Unwound() && c.Seen.empty()) {
+  bool again = !changed;
+  if (!again && !c.Seen.empty())
+    for (std::int32_t d = m.DriverBegin; d < m.DriverEnd && !again; ++d) {
+      const TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)];
+      again = driver && Contains(c.Seen, driver);
+    }
+  if (again && EvaluateCircuit(m.Child) && !Unwound() && c.Seen.empty()) {
     for (std::int32_t d = m.DriverBegin; d < m.DriverEnd; ++d)
       if (TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)]) c.Seen.push_back(driver);
     changed = true;
