@@ -1,5 +1,6 @@
 #include "core/fastengine.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 
@@ -179,7 +180,8 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
       const auto begin = static_cast<std::int32_t>(fMacroDrivers.size());
       TClampPanel& mi = *m->Inner->InputPanel;
       for (int c = 0; c < mi.ClampCount(); ++c) fMacroDrivers.push_back(DriverOf(mi.Clamp(c)));
-      macros.push_back({i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size())});
+      macros.push_back(
+          {i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size()), m->IsSingle()});
     }
   }
   TClampPanel& out = *k.OutputPanel;
@@ -535,14 +537,56 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
   }
+  // A single clamp's inner pass hands its input's driver level to its output: a group gate
+  // listed before it must have been evaluated by then, as in the walk in list order.
+  bool ordered = false;
   for (; mi < c.Macros.size(); ++mi) {
     const TMacro& m = c.Macros[mi];
+    if (m.Single && !c.Seen.empty()) {
+      if (!ordered) CollectGroup(c, ci, start);
+      ordered = true;
+      if (!EvaluateGroupBefore(c, m.Pos)) return changed;
+    }
     if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
   }
-  for (std::size_t d = 0; d < c.Seen.size(); ++d)
-    if (!EvaluateReaders(ci, start, c.Seen[d])) return changed;
+  if (ordered) {
+    if (!EvaluateGroupBefore(c, INT_MAX)) return changed;
+  } else {
+    for (std::size_t d = 0; d < c.Seen.size(); ++d)
+      if (!EvaluateReaders(ci, start, c.Seen[d])) return changed;
+  }
   return FinishPass(c, ci, changed);
+}
+
+// The gates EvaluateReaders would evaluate for the drivers in Seen, in list order (the gates
+// of one circuit are numbered in list order); a gate reading two of them comes twice.
+void TFastEngine::CollectGroup(TCircuit& c, std::int32_t ci, std::int32_t start) {
+  c.Group.clear();
+  c.GroupDone = 0;
+  for (const TClamp* driver : c.Seen) {
+    if (driver->EngineEpoch != fEpoch) continue;  // read by no gate
+    const TSlot& sl = SlotAt(driver->EngineSlot);
+    for (std::int32_t r = sl.ReaderBegin; r < sl.ReaderEnd; ++r) {
+      const std::int32_t gid = fReaderGates[static_cast<std::size_t>(r)];
+      const TGate& g = fGates[static_cast<std::size_t>(gid)];
+      if (g.Circuit == ci && g.Pos > start && fPending.Test(static_cast<std::size_t>(g.PendingBit)))
+        c.Group.push_back(gid);
+    }
+  }
+  std::sort(c.Group.begin(), c.Group.end());
+}
+
+// Evaluates the collected group gates listed before `pos`. False when events freed something.
+bool TFastEngine::EvaluateGroupBefore(TCircuit& c, std::int32_t pos) {
+  for (; c.GroupDone < c.Group.size(); ++c.GroupDone) {
+    const TGate& g = fGates[static_cast<std::size_t>(c.Group[c.GroupDone])];
+    if (g.Pos >= pos) return true;
+    if (!fPending.Test(static_cast<std::size_t>(g.PendingBit))) continue;  // came twice
+    EvaluateGate(g);
+    if (EventsMaybe() && Unwound()) return false;
+  }
+  return true;
 }
 
 bool TFastEngine::EvaluatePass() noexcept { return EvaluateCircuit(0); }

@@ -118,6 +118,9 @@ class TFastEngine {
     std::int32_t Pos;
     std::int32_t Child;
     std::int32_t DriverBegin, DriverEnd;  // Driver() of its inner input clamps
+    // A single clamp: its inner pass reads a level of this circuit (its output takes its
+    // input's driver level), so it must see the group's gates listed before it evaluated.
+    bool Single;
   };
   struct TCircuit {
     TDeviceLst* K;
@@ -131,6 +134,10 @@ class TFastEngine {
     std::vector<TClamp*> X;     // input clamps
     std::vector<TClamp*> YSrc;  // output clamps with a driver
     std::vector<TClamp*> Seen;  // drivers of the group of the running pass
+    // With single clamps among its elements: the gates of the running pass's group in list
+    // order, and how many of them have been evaluated.
+    std::vector<std::int32_t> Group;
+    std::size_t GroupDone = 0;
   };
   enum : std::uint32_t {
     fsCounted = 1,    // takes part in the fetch result
@@ -178,6 +185,8 @@ class TFastEngine {
   void Mark(std::int32_t op) { fDirty.Set(static_cast<std::size_t>(op)); }
   bool EvaluateCircuit(std::int32_t ci);
   bool EvaluateReaders(std::int32_t ci, std::int32_t start, const TClamp* driver);
+  void CollectGroup(TCircuit& c, std::int32_t ci, std::int32_t start);
+  bool EvaluateGroupBefore(TCircuit& c, std::int32_t pos);
   bool FinishPass(TCircuit& c, std::int32_t ci, bool changed);
   void MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start);
   void EvaluateGate(const TGate& g);
