@@ -382,6 +382,117 @@ TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnNestedShapes) {
   }
 }
 
+// An inverter chain nested `levels` deep: every level inverts what the level inside it gives
+// back, the innermost inverts the input. Returns the outermost macro element.
+TMAKRO* NestedInverters(TWorld& w, TDeviceLst& k, TClamp* in, int levels) {
+  TMAKRO* m = w.Makro(1, 1, &k);
+  TWorld::Wire(m->Inner->InputPanel->Clamp(0), in);
+  TDeviceLst& inner = *m->Inner;
+  TClamp* x = inner.InputPanel->Clamp(0);
+  TClamp* back =
+      levels > 1 ? NestedInverters(w, inner, x, levels - 1)->Inner->OutputPanel->Clamp(0) : x;
+  TNOR* g = w.Gate(dkNor, &inner);
+  TWorld::Inverter(g, back);
+  TWorld::Wire(inner.OutputPanel->Clamp(0), g->Out);
+  return m;
+}
+
+// Hand-made circuits the random ones rarely give: deep nesting, macro elements without clamps,
+// inner circuits that never settle, elements deleted between settles. Each is built on both
+// engines, then settled after every step; the steps write the input word or delete the
+// shown circuit's first element.
+TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnHandMadeNestings) {
+  struct TCase {
+    const char* Name;
+    void (*Build)(TWorld&);
+    const char* Steps;  // '0'/'1': the input word, 'd': delete the first element
+    bool Oscillates;    // some settle reaches the pass limit
+  };
+  const TCase cases[] = {
+      {"twelve levels of inverters",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* m = NestedInverters(w, *w.Circuit, x, 12);
+         TWorld::Wire(w.Y(), m->Inner->OutputPanel->Clamp(0));
+       },
+       "1010d1", false},
+      {"macro element without clamps around a latch and a chain",
+       [](TWorld& w) {
+         w.X();
+         TMAKRO* m = w.Makro(0, 0);
+         TNOR* a = w.Gate(dkNor, m->Inner.get());
+         TNOR* b = w.Gate(dkNor, m->Inner.get());
+         TWorld::Wire(a->In1, b->Out);
+         TWorld::Wire(b->In0, a->Out);
+         TNOR* c = w.Gate(dkNand, m->Inner.get());
+         TWorld::Inverter(c, b->Out);
+         w.Gate(dkOr);
+       },
+       "10d1", false},
+      {"oscillator without clamps beside a settling chain",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* m = w.Makro(0, 0);
+         SetValue(w.Ring(m->Inner.get())->Out, HIGH);  // started: it never settles
+         TMAKRO* chain = NestedInverters(w, *w.Circuit, x, 3);
+         TWorld::Wire(w.Y(), chain->Inner->OutputPanel->Clamp(0));
+       },
+       "1d0", true},
+      {"oscillator four levels down read from outside",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* outer = NestedInverters(w, *w.Circuit, x, 4);
+         TDeviceLst* k = outer->Inner.get();
+         while (k->Count() > 1) k = k->Item(0)->AsMakro()->Inner.get();
+         TNOR* ring = w.Ring(k);
+         SetValue(ring->Out, HIGH);
+         TNOR* reader = w.Gate(dkXor, k);
+         TWorld::Wire(reader->In0, ring->Out);
+         TWorld::Wire(reader->In1, k->InputPanel->Clamp(0));
+         TWorld::Wire(w.Y(), outer->Inner->OutputPanel->Clamp(0));
+       },
+       "1d", true},
+      {"macro elements deleted under their readers",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* first = NestedInverters(w, *w.Circuit, x, 3);
+         TMAKRO* second = NestedInverters(w, *w.Circuit, first->Inner->OutputPanel->Clamp(0), 2);
+         TNOR* g = w.Gate(dkAnd);
+         TWorld::Wire(g->In0, first->Inner->OutputPanel->Clamp(0));
+         TWorld::Wire(g->In1, second->Inner->OutputPanel->Clamp(0));
+         TWorld::Wire(w.Y(), g->Out);
+       },
+       "1d0d1", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSide ref(true), fast(false);
+    c.Build(ref.W);
+    c.Build(fast.W);
+    ASSERT_EQ(ref.W.Circuit->Check(), "");
+    int nRef = Recalculate(*ref.W.Circuit);
+    int nFast = Recalculate(*fast.W.Circuit);
+    ASSERT_EQ(State(ref, nRef), State(fast, nFast)) << "first settle";
+    bool timedOut = nRef >= PassLimit;
+    for (const char* step = c.Steps; *step; ++step) {
+      for (TSide* side : {&ref, &fast}) {
+        TGUIDeviceLst& k = *side->W.Circuit;
+        if (*step == 'd') {
+          k.DeleteElement(k.Item(0));
+          continue;  // deleting settles the circuit
+        }
+        k.InputPanel->WriteValue(*step - '0');
+        Recalculate(k);
+      }
+      ASSERT_EQ(State(ref, ref.W.Ctx.LastSettlePasses), State(fast, fast.W.Ctx.LastSettlePasses))
+          << "step " << (step - c.Steps);
+      ASSERT_EQ(ref.W.Ctx.Oscillators, fast.W.Ctx.Oscillators);
+      timedOut = timedOut || ref.W.Ctx.LastSettlePasses >= PassLimit;
+    }
+    EXPECT_EQ(timedOut, c.Oscillates);
+  }
+}
+
 // A circuit changed by direct stores between settles (as the loader and the reset pulse do)
 // must not keep the incremental engine on an outdated picture.
 TEST(EngineDiff, RewiringAndStoredLevelsBetweenSettlesAreSeen) {
