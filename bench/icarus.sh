@@ -65,11 +65,11 @@ EOF
   echo '    for (i = 65535; i >= 0; i = i - 1) begin x = i; #1 if (rows[i] !== y) bad = 1; end'
   printf '    for (i = 0; i < 65536; i = i + 1) $display("%%hh'
   for _ in $(seq 16); do printf '\\t%%b'; done
-  printf '\\t\\t%%hh'
+  printf '\\t%%hh'
   for _ in $(seq 9); do printf '\\t%%b'; done
   printf '", i[15:0]'
   for b in $(seq 15 -1 0); do printf ', i[%d]' "$b"; done
-  printf ', rows[i]'
+  printf ', {7'"'"'b0, rows[i]}'
   for b in $(seq 8 -1 0); do printf ', rows[i][%d]' "$b"; done
   echo ');'
   echo '    if (bad) $display("memory");'
