@@ -3,6 +3,8 @@
 //   W1  the status table of an 8-bit ripple-carry adder of eight full-adder macro elements
 //       (16 inputs, 9 outputs, 40 gates): 65,536 rows, each settled in both directions;
 //   W2  100,000 random input words through a 16-bit adder of sixteen full adders (80 gates);
+//   W1 and W2 also come with the full adders' gates laid out flat (w1flat.qel, w2flat.qel), to
+//       set what macro elements cost against the same gates without them;
 //   W3  a 16-bit ripple counter of sixteen master-slave toggle flip-flops of nine nand gates
 //       each, driven by 200,000 words that alternate its clock input (100,000 cycles).
 // BM_InProcess times each through the engine API (a loaded window, WriteValue and Recalculate
@@ -144,6 +146,26 @@ void WriteToggleFlipFlop(const std::string& file) {
   t.Write(file);
 }
 
+// The same adder with the full adders' gates laid out flat (five per bit, in the order of the
+// full adder's elements), so a settle costs no macro elements at all.
+void WriteFlatAdder(const std::string& file, int n) {
+  TFileText t(5 * n, 2 * n, n + 1, std::to_string(n) + "-bit ripple-carry adder, flat");
+  for (int i = 0; i < n; ++i) {
+    const int g = 5 * i;
+    const std::string carry = i == 0 ? "" : std::to_string(g - 1);
+    t.Element(g, 4, {In(i), In(n + i)});
+    t.Element(g + 1, 3, {In(i), In(n + i)});
+    t.Element(g + 2, 4, {std::to_string(g), carry});
+    t.Element(g + 3, 3, {std::to_string(g), carry});
+    t.Element(g + 4, 2, {std::to_string(g + 3), std::to_string(g + 1)});
+  }
+  std::vector<std::string> outs;
+  for (int i = 0; i < n; ++i) outs.push_back(std::to_string(5 * i + 2));
+  outs.push_back(std::to_string(5 * n - 1));
+  t.Panels(2 * n, outs);
+  t.Write(file);
+}
+
 // 16-bit ripple counter: bit i is clocked by bit i-1's Q.
 void WriteCounter(const std::string& file) {
   constexpr int n = 16;
@@ -192,6 +214,8 @@ struct TWorkloads {
     WriteFullAdder(File("fa.qel"));
     WriteAdder(File("w1.qel"), 8);
     WriteAdder(File("w2.qel"), 16);
+    WriteFlatAdder(File("w1flat.qel"), 8);
+    WriteFlatAdder(File("w2flat.qel"), 16);
     WriteToggleFlipFlop(File("tff.qel"));
     WriteCounter(File("w3.qel"));
     WriteBig(File("big.qel"));
@@ -210,6 +234,10 @@ struct TWorkloads {
     if (!Keep) std::filesystem::remove_all(Path, ec);
   }
   std::string File(const std::string& name) const { return (Path / name).string(); }
+  // The circuit of workload W1..W3; W1 and W2 also come laid out flat.
+  std::string Circuit(int workload, bool flat) const {
+    return File("w" + std::to_string(workload) + (flat ? "flat" : "") + ".qel");
+  }
 
   std::filesystem::path Path;
   bool Keep = false;
@@ -239,7 +267,7 @@ void BM_InProcess(benchmark::State& state) {
   TWorkloads& work = Work();
   TBenchSession s;
   s.Ctx.UseReferenceEngine = reference;
-  if (!s.Open(work.File("w" + std::to_string(workload) + ".qel"))) {
+  if (!s.Open(work.Circuit(workload, state.range(2) != 0))) {
     state.SkipWithError("the generated circuit did not load");
     return;
   }
@@ -273,11 +301,15 @@ void BM_InProcess(benchmark::State& state) {
                                static_cast<double>(workload == 2 ? work.W2.size() : work.W3.size()),
                            benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_InProcess)
-    ->ArgNames({"W", "engine"})
-    ->ArgsProduct({{1, 2, 3}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// W, engine, flat: every workload of macro elements, W1 and W2 also flat.
+void WorkloadArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"W", "engine", "flat"});
+  for (int w = 1; w <= 3; ++w)
+    for (int flat = 0; flat <= (w < 3 ? 1 : 0); ++flat)
+      for (int engine = 0; engine <= 1; ++engine) b->Args({w, engine, flat});
+}
+
+BENCHMARK(BM_InProcess)->Apply(WorkloadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs qel-cli with `args`, standard input from `in` (or /dev/null), output to /dev/null;
 // returns the exit code and the child's peak resident set in KiB.
@@ -308,7 +340,7 @@ void BM_Cli(benchmark::State& state) {
   const auto workload = static_cast<int>(state.range(0));
   const bool reference = state.range(1) != 0;
   TWorkloads& work = Work();
-  const std::string file = work.File("w" + std::to_string(workload) + ".qel");
+  const std::string file = work.Circuit(workload, state.range(2) != 0);
   std::vector<std::string> args{workload == 1 ? "table" : "eval", file};
   std::string in;
   if (workload != 1) {
@@ -323,11 +355,7 @@ void BM_Cli(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Cli)
-    ->ArgNames({"W", "engine"})
-    ->ArgsProduct({{1, 2, 3}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_Cli)->Apply(WorkloadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CliPeakMemory(benchmark::State& state) {
   TWorkloads& work = Work();

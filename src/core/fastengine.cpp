@@ -1,5 +1,6 @@
 #include "core/fastengine.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 
@@ -179,7 +180,8 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
       const auto begin = static_cast<std::int32_t>(fMacroDrivers.size());
       TClampPanel& mi = *m->Inner->InputPanel;
       for (int c = 0; c < mi.ClampCount(); ++c) fMacroDrivers.push_back(DriverOf(mi.Clamp(c)));
-      macros.push_back({i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size())});
+      macros.push_back(
+          {i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size()), m->IsSingle()});
     }
   }
   TClampPanel& out = *k.OutputPanel;
@@ -411,7 +413,7 @@ bool TFastEngine::FetchInputs() noexcept {
 }
 
 // Evaluate() with the gate's slots at hand: the same levels, PrevValues and change count.
-void TFastEngine::EvaluateGate(const TGate& g) {
+[[gnu::always_inline]] inline void TFastEngine::EvaluateGate(const TGate& g) {
   // A gate's clamps are never a single clamp's: GetValue reads them directly.
   const TLevel old = g.Out->Value;
   const TLevel a = g.In0->Value;
@@ -428,22 +430,66 @@ void TFastEngine::EvaluateGate(const TGate& g) {
 
 // Called for an active nested circuit only: both inner passes of a quiet one would change
 // nothing and return false.
-void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start) {
+[[gnu::always_inline]] inline void TFastEngine::MacroStep(TCircuit& c, const TMacro& m,
+                                                          bool& changed, std::int32_t& start) {
   if (EvaluateCircuit(m.Child)) changed = true;
   if (Unwound()) return;
-  bool readsGroup = false;
-  for (std::int32_t d = m.DriverBegin; d < m.DriverEnd && changed && !readsGroup && !c.Seen.empty();
-       ++d) {
-    const TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)];
-    readsGroup = driver && Contains(c.Seen, driver);
-  }
-  if ((!changed || readsGroup) && EvaluateCircuit(m.Child) && !Unwound() && c.Seen.empty()) {
+  bool again = !changed;
+  if (!again && !c.Seen.empty())
+    for (std::int32_t d = m.DriverBegin; d < m.DriverEnd && !again; ++d) {
+      const TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)];
+      again = driver && Contains(c.Seen, driver);
+    }
+  if (again && EvaluateCircuit(m.Child) && !Unwound() && c.Seen.empty()) {
     for (std::int32_t d = m.DriverBegin; d < m.DriverEnd; ++d)
       if (TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)]) c.Seen.push_back(driver);
     changed = true;
     start = m.Pos;
   }
   EventsMaybe();
+}
+
+// Evaluates the pending gates of circuit `ci` after position `start` that read `driver`: the
+// rest of the group. False when events freed something on the way.
+[[gnu::always_inline]] inline bool TFastEngine::EvaluateReaders(std::int32_t ci, std::int32_t start,
+                                                                const TClamp* driver) {
+  if (driver->EngineEpoch != fEpoch) return true;  // read by no gate
+  const TSlot& sl = SlotAt(driver->EngineSlot);
+  for (std::int32_t r = sl.ReaderBegin; r < sl.ReaderEnd; ++r) {
+    const TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
+    if (g.Circuit != ci || g.Pos <= start || !fPending.Test(static_cast<std::size_t>(g.PendingBit)))
+      continue;
+    EvaluateGate(g);
+    if (EventsMaybe() && Unwound()) return false;
+  }
+  return true;
+}
+
+// The end of a circuit's pass: output clamps take their drivers' levels, input clamps their
+// PrevValue.
+[[gnu::always_inline]] inline bool TFastEngine::FinishPass(TCircuit& c, std::int32_t ci,
+                                                           bool changed) {
+  TDeviceLst& k = *c.K;
+  if (!k.Shown && c.YStale > 0)
+    for (TClamp* y : c.YSrc) Store(y, y->EngineSlot, GetValue(y->Source));
+  for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {
+    TClamp* x = c.X[i];
+    if (x->PrevValue == x->Value) continue;
+    x->PrevValue = x->Value;
+    // No longer off its PrevValue (an input clamp is no gate's input: no gate to update).
+    std::uint32_t& flags = SlotAt(x->EngineSlot).Flags;
+    if (flags & fsMismatch) {
+      flags &= ~std::uint32_t{fsMismatch};
+      --fMismatch;
+    }
+    if (flags & fsXMismatch) {
+      flags &= ~std::uint32_t{fsXMismatch};
+      --c.XMismatches;
+      Bump(ci, -1);
+    }
+  }
+  if (changed) ++k.PassCount;
+  return changed;
 }
 
 // The reference walks every element; here the group is found from the pending set and the
@@ -453,6 +499,20 @@ void TFastEngine::MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::in
 bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
   TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
   if (ci != 0 && fActive[static_cast<std::size_t>(ci)] == 0) return false;
+  if (c.Macros.empty()) {
+    // No macro elements: the group is the first pending gate and the pending gates after it
+    // that read one of its (at most two) drivers.
+    std::size_t gp = fPending.Next(static_cast<std::size_t>(c.PendingBase));
+    if (gp >= static_cast<std::size_t>(c.PendingBase + c.Count)) return FinishPass(c, ci, false);
+    const TGate& g = fGates[static_cast<std::size_t>(c.GateAt[gp - c.PendingBase])];
+    EvaluateGate(g);
+    if (EventsMaybe() && Unwound()) return true;
+    TClamp* d0 = g.Driver0;
+    TClamp* d1 = g.Driver1 != d0 ? g.Driver1 : nullptr;
+    if (d0 && !EvaluateReaders(ci, g.Pos, d0)) return true;
+    if (d1 && !EvaluateReaders(ci, g.Pos, d1)) return true;
+    return FinishPass(c, ci, true);
+  }
   c.Seen.clear();
   bool changed = false;
   std::int32_t start = -1;
@@ -477,45 +537,56 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
   }
+  // A single clamp's inner pass hands its input's driver level to its output: a group gate
+  // listed before it must have been evaluated by then, as in the walk in list order.
+  bool ordered = false;
   for (; mi < c.Macros.size(); ++mi) {
     const TMacro& m = c.Macros[mi];
+    if (m.Single && !c.Seen.empty()) {
+      if (!ordered) CollectGroup(c, ci, start);
+      ordered = true;
+      if (!EvaluateGroupBefore(c, m.Pos)) return changed;
+    }
     if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
   }
-  for (std::size_t d = 0; d < c.Seen.size(); ++d) {
-    const TClamp* driver = c.Seen[d];
+  if (ordered) {
+    if (!EvaluateGroupBefore(c, INT_MAX)) return changed;
+  } else {
+    for (std::size_t d = 0; d < c.Seen.size(); ++d)
+      if (!EvaluateReaders(ci, start, c.Seen[d])) return changed;
+  }
+  return FinishPass(c, ci, changed);
+}
+
+// The gates EvaluateReaders would evaluate for the drivers in Seen, in list order (the gates
+// of one circuit are numbered in list order); a gate reading two of them comes twice.
+void TFastEngine::CollectGroup(TCircuit& c, std::int32_t ci, std::int32_t start) {
+  c.Group.clear();
+  c.GroupDone = 0;
+  for (const TClamp* driver : c.Seen) {
     if (driver->EngineEpoch != fEpoch) continue;  // read by no gate
     const TSlot& sl = SlotAt(driver->EngineSlot);
     for (std::int32_t r = sl.ReaderBegin; r < sl.ReaderEnd; ++r) {
-      const TGate& g = fGates[static_cast<std::size_t>(fReaderGates[static_cast<std::size_t>(r)])];
-      if (g.Circuit != ci || g.Pos <= start ||
-          !fPending.Test(static_cast<std::size_t>(g.PendingBit)))
-        continue;
-      EvaluateGate(g);
-      if (EventsMaybe() && Unwound()) return changed;
+      const std::int32_t gid = fReaderGates[static_cast<std::size_t>(r)];
+      const TGate& g = fGates[static_cast<std::size_t>(gid)];
+      if (g.Circuit == ci && g.Pos > start && fPending.Test(static_cast<std::size_t>(g.PendingBit)))
+        c.Group.push_back(gid);
     }
   }
-  TDeviceLst& k = *c.K;
-  if (!k.Shown && c.YStale > 0)
-    for (TClamp* y : c.YSrc) Store(y, y->EngineSlot, GetValue(y->Source));
-  for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {
-    TClamp* x = c.X[i];
-    if (x->PrevValue == x->Value) continue;
-    x->PrevValue = x->Value;
-    // No longer off its PrevValue (an input clamp is no gate's input: no gate to update).
-    std::uint32_t& flags = SlotAt(x->EngineSlot).Flags;
-    if (flags & fsMismatch) {
-      flags &= ~std::uint32_t{fsMismatch};
-      --fMismatch;
-    }
-    if (flags & fsXMismatch) {
-      flags &= ~std::uint32_t{fsXMismatch};
-      --c.XMismatches;
-      Bump(ci, -1);
-    }
+  std::sort(c.Group.begin(), c.Group.end());
+}
+
+// Evaluates the collected group gates listed before `pos`. False when events freed something.
+bool TFastEngine::EvaluateGroupBefore(TCircuit& c, std::int32_t pos) {
+  for (; c.GroupDone < c.Group.size(); ++c.GroupDone) {
+    const TGate& g = fGates[static_cast<std::size_t>(c.Group[c.GroupDone])];
+    if (g.Pos >= pos) return true;
+    if (!fPending.Test(static_cast<std::size_t>(g.PendingBit))) continue;  // came twice
+    EvaluateGate(g);
+    if (EventsMaybe() && Unwound()) return false;
   }
-  if (changed) ++k.PassCount;
-  return changed;
+  return true;
 }
 
 bool TFastEngine::EvaluatePass() noexcept { return EvaluateCircuit(0); }

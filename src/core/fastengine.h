@@ -28,6 +28,21 @@
 // its drivers; macro elements run their inner passes as in the reference, except that a
 // circuit whose activity count (pending gates, input clamps off PrevValue, output clamps behind
 // their driver, in it and below) is 0 is skipped: its pass would change nothing.
+//
+// Macro elements. A nested circuit costs a pass only while it is active: a quiet one is one
+// test of its count, however deep it is nested and however many elements it holds; an active
+// one costs its group (found from the pending bits, not by a walk) and its changed panel
+// clamps. Its input clamps are fetched by ops of their own, placed before the ops of the gates
+// reading them, so a level crosses into a macro element in the same fetch pass; its output
+// clamps are brought up to their drivers at the end of its pass (only when one is behind) and
+// reach the outer readers through the readers' ops. A circuit without macro elements takes the
+// group straight from its first gate's two drivers. Within one circuit the group's gates are
+// evaluated after the inner passes of its macro elements (their inner passes touch only their
+// own levels), except around single clamps, whose inner pass hands their input's driver level
+// on: there the group is evaluated in list order, so a single clamp listed after a group gate
+// hands on the gate's new level in the same pass, as the walk in list order does.
+// The recursion into nested circuits is as deep as the nesting, which the loader limits.
+//
 // So a pass costs what changed plus O(macro elements of active circuits) and O(log n) bit
 // scans; nothing is allocated per pass (vectors keep their capacity between settles). A
 // rebuild costs O(elements + clamps) and happens on the first settle after a structural change.
@@ -118,6 +133,9 @@ class TFastEngine {
     std::int32_t Pos;
     std::int32_t Child;
     std::int32_t DriverBegin, DriverEnd;  // Driver() of its inner input clamps
+    // A single clamp: its inner pass reads a level of this circuit (its output takes its
+    // input's driver level), so it must see the group's gates listed before it evaluated.
+    bool Single;
   };
   struct TCircuit {
     TDeviceLst* K;
@@ -131,6 +149,10 @@ class TFastEngine {
     std::vector<TClamp*> X;     // input clamps
     std::vector<TClamp*> YSrc;  // output clamps with a driver
     std::vector<TClamp*> Seen;  // drivers of the group of the running pass
+    // With single clamps among its elements: the gates of the running pass's group in list
+    // order, and how many of them have been evaluated.
+    std::vector<std::int32_t> Group;
+    std::size_t GroupDone = 0;
   };
   enum : std::uint32_t {
     fsCounted = 1,    // takes part in the fetch result
@@ -177,6 +199,10 @@ class TFastEngine {
   // in this one: the order in which the reference walk would see the change.
   void Mark(std::int32_t op) { fDirty.Set(static_cast<std::size_t>(op)); }
   bool EvaluateCircuit(std::int32_t ci);
+  bool EvaluateReaders(std::int32_t ci, std::int32_t start, const TClamp* driver);
+  void CollectGroup(TCircuit& c, std::int32_t ci, std::int32_t start);
+  bool EvaluateGroupBefore(TCircuit& c, std::int32_t pos);
+  bool FinishPass(TCircuit& c, std::int32_t ci, bool changed);
   void MacroStep(TCircuit& c, const TMacro& m, bool& changed, std::int32_t& start);
   void EvaluateGate(const TGate& g);
   bool Unwound() const;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,21 +79,54 @@ class TTracedRandom : public TRandom {
   TTrace& fTrace;
 };
 
+void Snapshot(const TDeviceLst& k, std::string& s);
+
+// Records the levels of the whole tree after each of the first passes of every settle, so two
+// engines are compared pass by pass, not only where they come to rest.
+class TPassRecorder : public TSettleObserver {
+ public:
+  static constexpr int RecordedPasses = 200;
+  TPassRecorder() { WantsPasses = true; }
+  void PassDone(TDeviceLst& k, int n, bool) noexcept override {
+    if (n > RecordedPasses) return;
+    std::string s;
+    Snapshot(k, s);
+    Passes.push_back(std::hash<std::string>{}(s));
+  }
+  void SettleDone(TDeviceLst&, int, bool) noexcept override {}
+  std::vector<std::size_t> Passes;
+};
+
 // One world and what is needed to build and drive it reproducibly.
 struct TSide {
   explicit TSide(bool reference) {
     W.Ctx.UseReferenceEngine = reference;
     W.Ctx.EventMask = 255;
     W.Ctx.Random.seed(7);
+    W.Ctx.SettleObserver = &Recorder;
   }
+  ~TSide() { W.Ctx.SettleObserver = nullptr; }
   TWorld W;
   TTrace Trace;
+  TPassRecorder Recorder;
+};
+
+// What the random circuits look like. The defaults give the mixed circuits of the first test;
+// the others nest deeper, share drivers widely across levels or feed back more often.
+struct TShape {
+  const char* Name = "mixed";
+  int MaxDepth = 3;         // nesting levels below the shown circuit
+  int MacroPercent = 15;    // of the elements of a circuit above MaxDepth
+  int InnerElements = 6;    // up to 1 + this many elements in a nested circuit
+  int BackEdgePercent = 2;  // readers that may read any driver of their circuit (loops)
+  int HubPercent = 0;       // readers wired to the circuit's first driver (wide fan-out)
 };
 
 // Builds the same circuit in a world for the same seed.
 class TBuilder {
  public:
-  TBuilder(TSide& side, unsigned seed) : fW(side.W), fTrace(side.Trace), fRng(seed) {}
+  TBuilder(TSide& side, unsigned seed, const TShape& shape = {})
+      : fW(side.W), fTrace(side.Trace), fRng(seed), fShape(shape) {}
 
   void Build() {
     TDeviceLst& k = *fW.Circuit;
@@ -143,7 +177,7 @@ class TBuilder {
     std::vector<TClamp*> drivers;
     std::vector<TReader> readers;
     AddPanel(*k.InputPanel, drivers);
-    const int n = 2 + Rand(depth == 0 ? 14 : 6);
+    const int n = 2 + Rand(depth == 0 ? 14 : fShape.InnerElements);
     for (int i = 0; i < n; ++i) {
       const int r = Rand(100);
       const auto before = static_cast<int>(drivers.size());
@@ -156,7 +190,7 @@ class TBuilder {
         TSingle* s = fW.Single(&k);
         readers.push_back({s->InClamp(), before});
         drivers.push_back(s->OutClamp());
-      } else if (r < 93 && depth < 3) {
+      } else if (r < 78 + fShape.MacroPercent && depth < fShape.MaxDepth) {
         TMAKRO* m = fW.Makro(1 + Rand(3), 1 + Rand(3), &k);
         Fill(*m->Inner, depth + 1);
         AddReaders(*m->Inner->InputPanel, readers, before);
@@ -169,8 +203,13 @@ class TBuilder {
     const auto all = static_cast<int>(drivers.size());
     for (const TReader& r : readers) {
       if (Chance(10)) continue;  // left open: keeps its level, clicks can change it
+      if (fShape.HubPercent > 0 && Chance(fShape.HubPercent)) {
+        TWorld::Wire(r.Clamp, drivers[0]);
+        continue;
+      }
       // Mostly feed-forward; the few back edges make latches and, now and then, oscillators.
-      const int range = Chance(2) || r.DriversBefore == 0 ? all : r.DriversBefore;
+      const int range =
+          Chance(fShape.BackEdgePercent) || r.DriversBefore == 0 ? all : r.DriversBefore;
       TWorld::Wire(r.Clamp, drivers[static_cast<std::size_t>(Rand(range))]);
     }
     TClampPanel& out = *k.OutputPanel;
@@ -181,6 +220,7 @@ class TBuilder {
   TWorld& fW;
   TTrace& fTrace;
   std::mt19937 fRng;
+  TShape fShape;
 };
 
 void Snapshot(const TDeviceLst& k, std::string& s) {
@@ -214,6 +254,10 @@ std::string State(TSide& side, int passes) {
   s += " boxes=" + std::to_string(w.Host.Messages.size());
   for (const std::string& call : side.Trace) s += " " + call;
   side.Trace.clear();
+  // The first pass whose levels differ shows as the first differing number.
+  s += " passes:";
+  for (std::size_t h : side.Recorder.Passes) s += " " + std::to_string(h % 100000);
+  side.Recorder.Passes.clear();
   return s;
 }
 
@@ -272,19 +316,23 @@ int Act(TSide& side, int action, unsigned pick, unsigned word) {
   return Recalculate(k);
 }
 
-TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnRandomCircuits) {
+// Builds a circuit of `shape` for every seed on both engines, drives both the same way and
+// compares them after every settle; returns the number of settles that hit the pass limit.
+int CompareOnRandomCircuits(const TShape& shape, unsigned firstSeed, unsigned lastSeed) {
   int timeouts = 0;
-  for (unsigned seed = 1; seed <= 300; ++seed) {
+  for (unsigned seed = firstSeed; seed <= lastSeed; ++seed) {
+    SCOPED_TRACE(std::string(shape.Name) + " seed " + std::to_string(seed));
     TSide ref(true), fast(false);
-    TBuilder(ref, seed).Build();
-    TBuilder(fast, seed).Build();
-    ASSERT_EQ(ref.W.Circuit->Check(), "");
+    TBuilder(ref, seed, shape).Build();
+    TBuilder(fast, seed, shape).Build();
+    EXPECT_EQ(ref.W.Circuit->Check(), "");
     int nRef = Recalculate(*ref.W.Circuit);
     int nFast = Recalculate(*fast.W.Circuit);
-    ASSERT_EQ(State(ref, nRef), State(fast, nFast)) << "seed " << seed << " first settle";
+    EXPECT_EQ(State(ref, nRef), State(fast, nFast)) << "first settle";
     // Not two runs of one engine: only the program's engine keeps a live build.
-    ASSERT_EQ(ref.W.Ctx.LiveEpoch, TAppContext::NoEpoch);
-    ASSERT_NE(fast.W.Ctx.LiveEpoch, TAppContext::NoEpoch);
+    EXPECT_EQ(ref.W.Ctx.LiveEpoch, TAppContext::NoEpoch);
+    EXPECT_NE(fast.W.Ctx.LiveEpoch, TAppContext::NoEpoch);
+    if (::testing::Test::HasFailure()) return timeouts;
     std::mt19937 rng(seed * 7919u);
     int seedTimeouts = 0;
     for (int step = 0; step < 12 && seedTimeouts < 2; ++step) {
@@ -294,21 +342,155 @@ TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnRandomCircuits) {
       nRef = Act(ref, action, pick, word);
       nFast = Act(fast, action, pick, word);
       if (nRef >= PassLimit) ++seedTimeouts;
-      ASSERT_EQ(State(ref, nRef), State(fast, nFast))
-          << "seed " << seed << " step " << step << " action " << action;
+      EXPECT_EQ(State(ref, nRef), State(fast, nFast)) << "step " << step << " action " << action;
       // A timeout names the same oscillating elements on both.
-      ASSERT_EQ(ref.W.Ctx.Oscillators, fast.W.Ctx.Oscillators) << "seed " << seed;
+      EXPECT_EQ(ref.W.Ctx.Oscillators, fast.W.Ctx.Oscillators);
       if (nRef >= PassLimit) {
-        ASSERT_FALSE(ref.W.Ctx.Oscillators.empty());
+        EXPECT_FALSE(ref.W.Ctx.Oscillators.empty());
       }
-      ASSERT_EQ(fast.W.Circuit->Check(), "");
+      EXPECT_EQ(fast.W.Circuit->Check(), "");
+      if (::testing::Test::HasFailure()) return timeouts;
     }
     // An oscillator costs the full pass limit on both engines: two settles of it are enough.
     timeouts += seedTimeouts;
   }
+  return timeouts;
+}
+
+TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnRandomCircuits) {
   // The generator is meant to reach the pass limit now and then; if it never does, the
   // timeout path is not compared.
-  EXPECT_GT(timeouts, 0);
+  EXPECT_GT(CompareOnRandomCircuits(TShape{}, 1, 300), 0);
+}
+
+// Deeper nesting, drivers shared by many readers through several levels, and inner circuits
+// that keep oscillating: the shapes where a nested circuit's pass skipped by the incremental
+// engine, or an inner level handed out late, would show.
+TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnNestedShapes) {
+  const TShape shapes[] = {
+      {"five levels", 5, 20, 5, 2, 0},
+      {"four levels, wide fan-out", 4, 20, 6, 2, 40},
+      {"three levels, many loops", 3, 17, 6, 25, 0},
+      {"five levels, fan-out and loops", 5, 20, 4, 10, 25},
+  };
+  for (const TShape& shape : shapes) {
+    const int timeouts = CompareOnRandomCircuits(shape, 1, 60);
+    if (::testing::Test::HasFailure()) return;
+    if (shape.BackEdgePercent >= 10) {
+      EXPECT_GT(timeouts, 0) << shape.Name << ": no oscillating circuit was compared";
+    }
+  }
+}
+
+// An inverter chain nested `levels` deep: every level inverts what the level inside it gives
+// back, the innermost inverts the input. Returns the outermost macro element.
+TMAKRO* NestedInverters(TWorld& w, TDeviceLst& k, TClamp* in, int levels) {
+  TMAKRO* m = w.Makro(1, 1, &k);
+  TWorld::Wire(m->Inner->InputPanel->Clamp(0), in);
+  TDeviceLst& inner = *m->Inner;
+  TClamp* x = inner.InputPanel->Clamp(0);
+  TClamp* back =
+      levels > 1 ? NestedInverters(w, inner, x, levels - 1)->Inner->OutputPanel->Clamp(0) : x;
+  TNOR* g = w.Gate(dkNor, &inner);
+  TWorld::Inverter(g, back);
+  TWorld::Wire(inner.OutputPanel->Clamp(0), g->Out);
+  return m;
+}
+
+// Hand-made circuits the random ones rarely give: deep nesting, macro elements without clamps,
+// inner circuits that never settle, elements deleted between settles. Each is built on both
+// engines, then settled after every step; the steps write the input word or delete the
+// shown circuit's first element.
+TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnHandMadeNestings) {
+  struct TCase {
+    const char* Name;
+    void (*Build)(TWorld&);
+    const char* Steps;  // '0'/'1': the input word, 'd': delete the first element
+    bool Oscillates;    // some settle reaches the pass limit
+  };
+  const TCase cases[] = {
+      {"twelve levels of inverters",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* m = NestedInverters(w, *w.Circuit, x, 12);
+         TWorld::Wire(w.Y(), m->Inner->OutputPanel->Clamp(0));
+       },
+       "1010d1", false},
+      {"macro element without clamps around a latch and a chain",
+       [](TWorld& w) {
+         w.X();
+         TMAKRO* m = w.Makro(0, 0);
+         TNOR* a = w.Gate(dkNor, m->Inner.get());
+         TNOR* b = w.Gate(dkNor, m->Inner.get());
+         TWorld::Wire(a->In1, b->Out);
+         TWorld::Wire(b->In0, a->Out);
+         TNOR* c = w.Gate(dkNand, m->Inner.get());
+         TWorld::Inverter(c, b->Out);
+         w.Gate(dkOr);
+       },
+       "10d1", false},
+      {"oscillator without clamps beside a settling chain",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* m = w.Makro(0, 0);
+         SetValue(w.Ring(m->Inner.get())->Out, HIGH);  // started: it never settles
+         TMAKRO* chain = NestedInverters(w, *w.Circuit, x, 3);
+         TWorld::Wire(w.Y(), chain->Inner->OutputPanel->Clamp(0));
+       },
+       "1d0", true},
+      {"oscillator four levels down read from outside",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* outer = NestedInverters(w, *w.Circuit, x, 4);
+         TDeviceLst* k = outer->Inner.get();
+         while (k->Count() > 1) k = k->Item(0)->AsMakro()->Inner.get();
+         TNOR* ring = w.Ring(k);
+         SetValue(ring->Out, HIGH);
+         TNOR* reader = w.Gate(dkXor, k);
+         TWorld::Wire(reader->In0, ring->Out);
+         TWorld::Wire(reader->In1, k->InputPanel->Clamp(0));
+         TWorld::Wire(w.Y(), outer->Inner->OutputPanel->Clamp(0));
+       },
+       "1d", true},
+      {"macro elements deleted under their readers",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* first = NestedInverters(w, *w.Circuit, x, 3);
+         TMAKRO* second = NestedInverters(w, *w.Circuit, first->Inner->OutputPanel->Clamp(0), 2);
+         TNOR* g = w.Gate(dkAnd);
+         TWorld::Wire(g->In0, first->Inner->OutputPanel->Clamp(0));
+         TWorld::Wire(g->In1, second->Inner->OutputPanel->Clamp(0));
+         TWorld::Wire(w.Y(), g->Out);
+       },
+       "1d0d1", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSide ref(true), fast(false);
+    c.Build(ref.W);
+    c.Build(fast.W);
+    ASSERT_EQ(ref.W.Circuit->Check(), "");
+    int nRef = Recalculate(*ref.W.Circuit);
+    int nFast = Recalculate(*fast.W.Circuit);
+    ASSERT_EQ(State(ref, nRef), State(fast, nFast)) << "first settle";
+    bool timedOut = nRef >= PassLimit;
+    for (const char* step = c.Steps; *step; ++step) {
+      for (TSide* side : {&ref, &fast}) {
+        TGUIDeviceLst& k = *side->W.Circuit;
+        if (*step == 'd') {
+          k.DeleteElement(k.Item(0));
+          continue;  // deleting settles the circuit
+        }
+        k.InputPanel->WriteValue(*step - '0');
+        Recalculate(k);
+      }
+      ASSERT_EQ(State(ref, ref.W.Ctx.LastSettlePasses), State(fast, fast.W.Ctx.LastSettlePasses))
+          << "step " << (step - c.Steps);
+      ASSERT_EQ(ref.W.Ctx.Oscillators, fast.W.Ctx.Oscillators);
+      timedOut = timedOut || ref.W.Ctx.LastSettlePasses >= PassLimit;
+    }
+    EXPECT_EQ(timedOut, c.Oscillates);
+  }
 }
 
 // A circuit changed by direct stores between settles (as the loader and the reset pulse do)
