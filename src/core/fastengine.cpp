@@ -61,6 +61,8 @@ bool Contains(const std::vector<TClamp*>& v, const TClamp* c) {
 void TFastEngine::TBits::Reset(std::size_t n) {
   Words.assign((n + 63) / 64, 0);
   Summary.assign(Words.size() > 64 ? (Words.size() + 63) / 64 : 0, 0);
+  WordCount = Words.size();
+  SummaryWords = Summary.empty() ? nullptr : Summary.data();
 }
 
 std::size_t TFastEngine::TBits::NextFromWord(std::size_t w) {

@@ -68,6 +68,9 @@ class TNOR;
 class TFastEngine {
  public:
   explicit TFastEngine(TAppContext& ctx);
+  // Its bit sets keep pointers into their own vectors.
+  TFastEngine(const TFastEngine&) = delete;
+  TFastEngine& operator=(const TFastEngine&) = delete;
 
   // Makes the arrays describe `root`'s tree, rebuilding them when anything moved.
   void Begin(TDeviceLst& root) noexcept;
@@ -89,18 +92,22 @@ class TFastEngine {
   struct TBits {
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
     std::vector<std::uint64_t> Words, Summary;
+    // Words.size() and Summary's data (null without one), kept apart so the hot paths load
+    // one word instead of two vector bounds.
+    std::size_t WordCount = 0;
+    std::uint64_t* SummaryWords = nullptr;
     void Reset(std::size_t n);
     void Set(std::size_t i) {
       const std::size_t w = i >> 6;
       Words[w] |= std::uint64_t{1} << (i & 63);
-      if (!Summary.empty()) Summary[w >> 6] |= std::uint64_t{1} << (w & 63);
+      if (SummaryWords) SummaryWords[w >> 6] |= std::uint64_t{1} << (w & 63);
     }
     void Clear(std::size_t i) { Words[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
     bool Test(std::size_t i) const { return (Words[i >> 6] >> (i & 63)) & 1u; }
     // The first set bit at or after i, or None.
     std::size_t Next(std::size_t i) {
       const std::size_t w = i >> 6;
-      if (w >= Words.size()) return None;
+      if (w >= WordCount) return None;
       const std::uint64_t bits = Words[w] & (~std::uint64_t{0} << (i & 63));
       if (bits) return (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
       return NextFromWord(w + 1);
