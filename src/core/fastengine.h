@@ -35,13 +35,15 @@
 // clamps. Its input clamps are fetched by ops of their own, placed before the ops of the gates
 // reading them, so a level crosses into a macro element in the same fetch pass; its output
 // clamps are brought up to their drivers at the end of its pass (only when one is behind) and
-// reach the outer readers through the readers' ops. A circuit without macro elements takes the
-// group straight from its first gate's two drivers. Within one circuit the group's gates are
-// evaluated after the inner passes of its macro elements (their inner passes touch only their
-// own levels), except around single clamps, whose inner pass hands their input's driver level
-// on: there the group is evaluated in list order, so a single clamp listed after a group gate
-// hands on the gate's new level in the same pass, as the walk in list order does.
-// The recursion into nested circuits is as deep as the nesting, which the loader limits.
+// reach the outer readers through the readers' ops; the output clamp's own op, marked when its
+// driver changed, is unmarked then, as its visit would store the level the clamp already has. A
+// circuit without macro elements takes the group straight from its first gate's two drivers. Within
+// one circuit the group's gates are evaluated after the inner passes of its macro elements (their
+// inner passes touch only their own levels), except around single clamps, whose inner pass hands
+// their input's driver level on: there the group is evaluated in list order, so a single clamp
+// listed after a group gate hands on the gate's new level in the same pass, as the walk in list
+// order does. The recursion into nested circuits is as deep as the nesting, which the loader
+// limits.
 //
 // So a pass costs what changed plus O(macro elements of active circuits) and O(log n) bit
 // scans; nothing is allocated per pass (vectors keep their capacity between settles). A
