@@ -524,13 +524,25 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
   c.Seen.clear();
   bool changed = false;
   std::int32_t start = -1;
+  const std::size_t macros = c.Macros.size();
   std::size_t mi = 0;
+  // The list position of the first pending gate, INT_MAX for none. Only an inner pass (or the
+  // events it lets run) can change it, so it is found again only after one ran.
+  auto firstPending = [&] {
+    const std::size_t gp = fPending.Next(static_cast<std::size_t>(c.PendingBase));
+    return gp < static_cast<std::size_t>(c.PendingBase + c.Count)
+               ? static_cast<int>(gp - static_cast<std::size_t>(c.PendingBase))
+               : INT_MAX;
+  };
+  int gp = firstPending();
   while (!changed) {
-    std::size_t gp = fPending.Next(static_cast<std::size_t>(c.PendingBase));
-    gp = gp < static_cast<std::size_t>(c.PendingBase + c.Count) ? gp - c.PendingBase : TBits::None;
-    const int mp = mi < c.Macros.size() ? c.Macros[mi].Pos : INT_MAX;
-    if (gp != TBits::None && static_cast<int>(gp) < mp) {
-      const TGate& g = fGates[static_cast<std::size_t>(c.GateAt[gp])];
+    // Quiet macro elements listed before the first pending gate change nothing: stepped over.
+    while (mi < macros && c.Macros[mi].Pos < gp &&
+           fActive[static_cast<std::size_t>(c.Macros[mi].Child)] == 0)
+      ++mi;
+    const int mp = mi < macros ? c.Macros[mi].Pos : INT_MAX;
+    if (gp < mp) {
+      const TGate& g = fGates[static_cast<std::size_t>(c.GateAt[static_cast<std::size_t>(gp)])];
       EvaluateGate(g);
       if (g.Driver0) c.Seen.push_back(g.Driver0);
       if (g.Driver1 && (c.Seen.empty() || c.Seen[0] != g.Driver1)) c.Seen.push_back(g.Driver1);
@@ -540,22 +552,25 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
       if (EventsMaybe() && Unwound()) return changed;
       break;
     }
-    if (mi >= c.Macros.size()) break;
+    if (mi >= macros) break;
     const TMacro& m = c.Macros[mi++];
-    if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
+    if (fActive[static_cast<std::size_t>(m.Child)] == 0) continue;
+    MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
+    gp = firstPending();
   }
   // A single clamp's inner pass hands its input's driver level to its output: a group gate
   // listed before it must have been evaluated by then, as in the walk in list order.
   bool ordered = false;
-  for (; mi < c.Macros.size(); ++mi) {
+  for (; mi < macros; ++mi) {
     const TMacro& m = c.Macros[mi];
     if (m.Single && !c.Seen.empty()) {
       if (!ordered) CollectGroup(c, ci, start);
       ordered = true;
       if (!EvaluateGroupBefore(c, m.Pos)) return changed;
     }
-    if (fActive[static_cast<std::size_t>(m.Child)] != 0) MacroStep(c, m, changed, start);
+    if (fActive[static_cast<std::size_t>(m.Child)] == 0) continue;
+    MacroStep(c, m, changed, start);
     if (Unwound()) return changed;
   }
   if (ordered) {
