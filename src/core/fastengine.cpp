@@ -474,11 +474,15 @@ bool TFastEngine::FetchInputs() noexcept {
   TDeviceLst& k = *c.K;
   if (!k.Shown && c.YStale > 0)
     for (TClamp* y : c.YSrc) {
+      // Only those behind (their flag follows every change of theirs and of their drivers),
+      // until none is left.
+      if (!(SlotAt(y->EngineSlot).Flags & fsYStale)) continue;
       Store(y, y->EngineSlot, GetValue(y->Source));
       // Its driver's change marked its op, which would now store the level it has: a visit
       // that changes nothing, saved. A later change of the driver marks the op again.
       if (const std::int32_t op = SlotAt(y->EngineSlot).SelfOp; op >= 0)
         fDirty.Clear(static_cast<std::size_t>(op));
+      if (c.YStale == 0) break;
     }
   for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {
     TClamp* x = c.X[i];
