@@ -330,6 +330,15 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
 
 [[gnu::always_inline]] inline void TFastEngine::Changed(std::int32_t slot) {
   TSlot& sl = SlotAt(slot);
+  MarkReaders(sl);
+  // Changed by something other than its own op: the op must bring it back to its driver.
+  if (sl.SelfOp >= 0 && sl.SelfOp != fCurOp) Mark(sl.SelfOp);
+  const std::uint32_t flags = sl.Flags;
+  if (flags & fsCounted) SyncMismatch(sl);
+  if (flags & (fsPanelX | fsPanelY)) SyncPanelClamp(sl);
+}
+
+[[gnu::always_inline]] inline void TFastEngine::MarkReaders(TSlot& sl) {
   const std::int32_t* dep = fDepOps.data();
   for (std::int32_t i = sl.DepBegin; i < sl.DepEnd; ++i) {
     const std::int32_t op = dep[i];
@@ -340,11 +349,6 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
     Mark(~op);
     SyncPanelClamp(SlotAt(fOps[static_cast<std::size_t>(~op)].TargetSlot));
   }
-  // Changed by something other than its own op: the op must bring it back to its driver.
-  if (sl.SelfOp >= 0 && sl.SelfOp != fCurOp) Mark(sl.SelfOp);
-  const std::uint32_t flags = sl.Flags;
-  if (flags & fsCounted) SyncMismatch(sl);
-  if (flags & (fsPanelX | fsPanelY)) SyncPanelClamp(sl);
 }
 
 void TFastEngine::ClampChanged(const TClamp* c) noexcept { Changed(c->EngineSlot); }
@@ -467,6 +471,29 @@ bool TFastEngine::FetchInputs() noexcept {
   return true;
 }
 
+// Brings output clamp `y` of circuit `ci`, flagged behind its driver, up to the driver's level:
+// the change Store books, known in advance. Its own op, marked when the driver changed, would
+// store the level it now has: a visit that changes nothing, saved (a later change of the
+// driver marks it again).
+[[gnu::always_inline]] inline void TFastEngine::CatchUp(TCircuit& c, std::int32_t ci, TClamp* y) {
+  const std::int32_t s = y->EngineSlot;
+  TSlot& sl = SlotAt(s);
+  const TLevel v = GetValue(y->Source);
+  if (y->Value == v) [[unlikely]] {
+    SyncPanelClamp(sl);
+  } else if ((sl.Flags & fsNotify) || fLogging) [[unlikely]] {
+    Store(y, s, v);  // the general way, which syncs the flag
+  } else {
+    y->Value = v;
+    MarkReaders(sl);
+    if (sl.Flags & fsCounted) SyncMismatch(sl);
+    sl.Flags &= ~std::uint32_t{fsYStale};
+    --c.YStale;
+    Bump(ci, -1);
+  }
+  if (sl.SelfOp >= 0) fDirty.Clear(static_cast<std::size_t>(sl.SelfOp));
+}
+
 // The end of a circuit's pass: output clamps take their drivers' levels, input clamps their
 // PrevValue.
 [[gnu::always_inline]] inline bool TFastEngine::FinishPass(TCircuit& c, std::int32_t ci,
@@ -476,12 +503,7 @@ bool TFastEngine::FetchInputs() noexcept {
     for (TClamp* y : c.YSrc) {
       // Only those behind (their flag follows every change of theirs and of their drivers),
       // until none is left.
-      if (!(SlotAt(y->EngineSlot).Flags & fsYStale)) continue;
-      Store(y, y->EngineSlot, GetValue(y->Source));
-      // Its driver's change marked its op, which would now store the level it has: a visit
-      // that changes nothing, saved. A later change of the driver marks the op again.
-      if (const std::int32_t op = SlotAt(y->EngineSlot).SelfOp; op >= 0)
-        fDirty.Clear(static_cast<std::size_t>(op));
+      if (SlotAt(y->EngineSlot).Flags & fsYStale) CatchUp(c, ci, y);
       if (c.YStale == 0) break;
     }
   for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {

@@ -196,6 +196,10 @@ class TFastEngine {
   void Store(TClamp* c, std::int32_t slot, TLevel v);
   // Books a level change of the clamp in `slot` (its Value already holds the new level).
   void Changed(std::int32_t slot);
+  // Marks the ops reading the slot's level (and syncs the staleness of nested output clamps
+  // among them).
+  void MarkReaders(TSlot& sl);
+  void CatchUp(TCircuit& c, std::int32_t ci, TClamp* y);
   void SyncMismatch(TSlot& slot);
   void SyncPanelClamp(TSlot& slot);
   void InputsSettled(const TGate& g);
