@@ -499,14 +499,14 @@ bool TFastEngine::FetchInputs() noexcept {
 [[gnu::always_inline]] inline bool TFastEngine::FinishPass(TCircuit& c, std::int32_t ci,
                                                            bool changed) {
   TDeviceLst& k = *c.K;
-  if (!k.Shown && c.YStale > 0)
+  if (c.YStale > 0 && !k.Shown)
     for (TClamp* y : c.YSrc) {
       // Only those behind (their flag follows every change of theirs and of their drivers),
       // until none is left.
       if (SlotAt(y->EngineSlot).Flags & fsYStale) CatchUp(c, ci, y);
       if (c.YStale == 0) break;
     }
-  for (std::size_t i = 0; i < c.X.size() && c.XMismatches > 0; ++i) {
+  for (std::size_t i = 0; c.XMismatches > 0 && i < c.X.size(); ++i) {
     TClamp* x = c.X[i];
     if (x->PrevValue == x->Value) continue;
     x->PrevValue = x->Value;
