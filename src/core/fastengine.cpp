@@ -404,7 +404,23 @@ bool TFastEngine::FetchInputs() noexcept {
     fDirty.Clear(i);
     fCurOp = static_cast<std::int32_t>(i);
     const TOp& op = fOps[i];
-    Store(op.Target, op.TargetSlot, op.Level ? op.Level->Value : LOW);
+    TClamp* c = op.Target;
+    const TLevel v = op.Level ? op.Level->Value : LOW;
+    if (c->Value != v) {
+      TSlot& sl = SlotAt(op.TargetSlot);
+      const std::uint32_t flags = sl.Flags;
+      if ((flags & fsNotify) || fLogging) [[unlikely]] {
+        Store(c, op.TargetSlot, v);
+      } else {
+        // Changed() for the op's own clamp, whose own op is this one (fCurOp).
+        c->Value = v;
+        MarkReaders(sl);
+        if (sl.SelfOp != static_cast<std::int32_t>(i)) [[unlikely]]
+          Mark(sl.SelfOp);
+        if (flags & fsCounted) SyncMismatch(sl);
+        if (flags & (fsPanelX | fsPanelY)) SyncPanelClamp(sl);
+      }
+    }
     // After an unwind the ops may point at freed clamps: stop before touching another.
     if (EventsMaybe() && (Unwound() || fRoot->fJustClearing)) break;
   }
