@@ -182,8 +182,8 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
       const auto begin = static_cast<std::int32_t>(fMacroDrivers.size());
       TClampPanel& mi = *m->Inner->InputPanel;
       for (int c = 0; c < mi.ClampCount(); ++c) fMacroDrivers.push_back(DriverOf(mi.Clamp(c)));
-      macros.push_back(
-          {i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size()), m->IsSingle()});
+      macros.push_back({i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size()),
+                        m->IsSingle(), fCircuits[static_cast<std::size_t>(child)].Macros.empty()});
     }
   }
   TClampPanel& out = *k.OutputPanel;
@@ -204,6 +204,31 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
   c.X = std::move(xs);
   c.YSrc = std::move(ys);
   return ci;
+}
+
+// For a nested circuit without macro elements: per gate, the gates a group it starts may hold,
+// in the order the readers' lists of its drivers give them (what EvaluateReaders walks).
+void TFastEngine::BuildFollowers(std::int32_t ci) {
+  TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
+  if (!c.Macros.empty()) return;
+  c.FollowBegin.assign(static_cast<std::size_t>(c.Count) + 1, 0);
+  c.Followers.clear();
+  for (std::int32_t pos = 0; pos < c.Count; ++pos) {
+    c.FollowBegin[static_cast<std::size_t>(pos)] = static_cast<std::int32_t>(c.Followers.size());
+    const std::int32_t gid = c.GateAt[static_cast<std::size_t>(pos)];
+    if (gid < 0) continue;
+    const TGate& g = fGates[static_cast<std::size_t>(gid)];
+    for (const TClamp* d : {g.Driver0, g.Driver1 != g.Driver0 ? g.Driver1 : nullptr}) {
+      if (!d || d->EngineEpoch != fEpoch) continue;
+      const TSlot& sl = SlotAt(d->EngineSlot);
+      for (std::int32_t r = sl.ReaderBegin; r < sl.ReaderEnd; ++r) {
+        const std::int32_t other = fReaderGates[static_cast<std::size_t>(r)];
+        const TGate& o = fGates[static_cast<std::size_t>(other)];
+        if (o.Circuit == ci && o.Pos > pos) c.Followers.push_back(other);
+      }
+    }
+  }
+  c.FollowBegin.back() = static_cast<std::int32_t>(c.Followers.size());
 }
 
 void TFastEngine::Rebuild(TDeviceLst& root) {
@@ -258,6 +283,8 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   // The pairs are needed again only at the next rebuild; a big circuit should not keep them.
   std::vector<std::pair<std::int32_t, std::int32_t>>().swap(fDepPairs);
   std::vector<std::pair<TClamp*, std::int32_t>>().swap(fReaderPairs);
+  for (std::size_t ci = 1; ci < fCircuits.size(); ++ci)
+    BuildFollowers(static_cast<std::int32_t>(ci));
 
   fMismatch = 0;
   for (TSlot& sl : fSlots) sl.Flags &= fsCounted | fsPanelX | fsPanelY | fsNotify;
@@ -454,7 +481,7 @@ bool TFastEngine::FetchInputs() noexcept {
 // nothing and return false.
 [[gnu::always_inline]] inline void TFastEngine::MacroStep(TCircuit& c, const TMacro& m,
                                                           bool& changed, std::int32_t& start) {
-  if (EvaluateCircuit(m.Child)) changed = true;
+  if (EvaluateChild(m)) changed = true;
   if (Unwound()) return;
   bool again = !changed;
   if (!again && !c.Seen.empty())
@@ -462,13 +489,33 @@ bool TFastEngine::FetchInputs() noexcept {
       const TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)];
       again = driver && Contains(c.Seen, driver);
     }
-  if (again && EvaluateCircuit(m.Child) && !Unwound() && c.Seen.empty()) {
+  if (again && EvaluateChild(m) && !Unwound() && c.Seen.empty()) {
     for (std::int32_t d = m.DriverBegin; d < m.DriverEnd; ++d)
       if (TClamp* driver = fMacroDrivers[static_cast<std::size_t>(d)]) c.Seen.push_back(driver);
     changed = true;
     start = m.Pos;
   }
   EventsMaybe();
+}
+
+// EvaluateCircuit for a nested circuit without macro elements: the group is the first pending
+// gate and, among its followers, those still pending.
+bool TFastEngine::EvaluateLeaf(std::int32_t ci) {
+  TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
+  if (fActive[static_cast<std::size_t>(ci)] == 0) return false;
+  const std::size_t gp = fPending.Next(static_cast<std::size_t>(c.PendingBase));
+  if (gp >= static_cast<std::size_t>(c.PendingBase + c.Count)) return FinishPass(c, ci, false);
+  const auto pos = gp - static_cast<std::size_t>(c.PendingBase);
+  EvaluateGate(fGates[static_cast<std::size_t>(c.GateAt[pos])]);
+  if (EventsMaybe() && Unwound()) return true;
+  const std::int32_t end = c.FollowBegin[pos + 1];
+  for (std::int32_t f = c.FollowBegin[pos]; f < end; ++f) {
+    const TGate& o = fGates[static_cast<std::size_t>(c.Followers[static_cast<std::size_t>(f)])];
+    if (!fPending.Test(static_cast<std::size_t>(o.PendingBit))) continue;
+    EvaluateGate(o);
+    if (EventsMaybe() && Unwound()) return true;
+  }
+  return FinishPass(c, ci, true);
 }
 
 // Evaluates the pending gates of circuit `ci` after position `start` that read `driver`: the
@@ -563,6 +610,12 @@ bool TFastEngine::EvaluateCircuit(std::int32_t ci) {
     if (d1 && !EvaluateReaders(ci, g.Pos, d1)) return true;
     return FinishPass(c, ci, true);
   }
+  return EvaluateMacros(c, ci);
+}
+
+// An evaluation pass of circuit `ci`, which holds macro elements (kept apart from the pass of
+// a circuit without them, whose code stays small).
+bool TFastEngine::EvaluateMacros(TCircuit& c, std::int32_t ci) {
   c.Seen.clear();
   bool changed = false;
   std::int32_t start = -1;

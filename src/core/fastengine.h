@@ -145,6 +145,7 @@ class TFastEngine {
     // A single clamp: its inner pass reads a level of this circuit (its output takes its
     // input's driver level), so it must see the group's gates listed before it evaluated.
     bool Single;
+    bool Leaf;  // its circuit holds no macro elements: EvaluateLeaf runs its passes
   };
   struct TCircuit {
     TDeviceLst* K;
@@ -158,6 +159,10 @@ class TFastEngine {
     std::vector<TClamp*> X;     // input clamps
     std::vector<TClamp*> YSrc;  // output clamps with a driver
     std::vector<TClamp*> Seen;  // drivers of the group of the running pass
+    // A nested circuit without macro elements: the gates after each gate that read one of its
+    // drivers, readers of its first driver then of its second, in their lists' order; gate
+    // at list position p has Followers[FollowBegin[p], FollowBegin[p + 1]).
+    std::vector<std::int32_t> FollowBegin, Followers;
     // With single clamps among its elements: the gates of the running pass's group in list
     // order, and how many of them have been evaluated.
     std::vector<std::int32_t> Group;
@@ -213,6 +218,12 @@ class TFastEngine {
   void Mark(std::int32_t op) { fDirty.Set(static_cast<std::size_t>(op)); }
   bool EvaluateCircuit(std::int32_t ci);
   bool EvaluateReaders(std::int32_t ci, std::int32_t start, const TClamp* driver);
+  void BuildFollowers(std::int32_t ci);
+  bool EvaluateLeaf(std::int32_t ci);
+  [[gnu::noinline]] bool EvaluateMacros(TCircuit& c, std::int32_t ci);
+  bool EvaluateChild(const TMacro& m) {
+    return m.Leaf ? EvaluateLeaf(m.Child) : EvaluateCircuit(m.Child);
+  }
   void CollectGroup(TCircuit& c, std::int32_t ci, std::int32_t start);
   bool EvaluateGroupBefore(TCircuit& c, std::int32_t pos);
   bool FinishPass(TCircuit& c, std::int32_t ci, bool changed);
