@@ -182,8 +182,8 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
       const auto begin = static_cast<std::int32_t>(fMacroDrivers.size());
       TClampPanel& mi = *m->Inner->InputPanel;
       for (int c = 0; c < mi.ClampCount(); ++c) fMacroDrivers.push_back(DriverOf(mi.Clamp(c)));
-      macros.push_back({i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size()),
-                        m->IsSingle(), fCircuits[static_cast<std::size_t>(child)].Macros.empty()});
+      macros.push_back(
+          {i, child, begin, static_cast<std::int32_t>(fMacroDrivers.size()), m->IsSingle(), false});
     }
   }
   TClampPanel& out = *k.OutputPanel;
@@ -207,10 +207,15 @@ std::int32_t TFastEngine::BuildCircuit(TDeviceLst& k, bool fetches, std::int32_t
 }
 
 // For a nested circuit without macro elements: per gate, the gates a group it starts may hold,
-// in the order the readers' lists of its drivers give them (what EvaluateReaders walks).
-void TFastEngine::BuildFollowers(std::int32_t ci) {
+// in the order the readers' lists of its drivers give them (what EvaluateReaders walks). False,
+// with no lists, for a circuit that has macro elements or whose lists would grow past a few
+// entries a gate (a driver read by many gates gives lists of quadratic length): its passes go
+// the general way.
+bool TFastEngine::BuildFollowers(std::int32_t ci) {
   TCircuit& c = fCircuits[static_cast<std::size_t>(ci)];
-  if (!c.Macros.empty()) return;
+  if (!c.Macros.empty()) return false;
+  const std::size_t limit = 8 * static_cast<std::size_t>(c.Count) + 64;
+  std::size_t scanned = 0;
   c.FollowBegin.assign(static_cast<std::size_t>(c.Count) + 1, 0);
   c.Followers.clear();
   for (std::int32_t pos = 0; pos < c.Count; ++pos) {
@@ -225,10 +230,16 @@ void TFastEngine::BuildFollowers(std::int32_t ci) {
         const std::int32_t other = fReaderGates[static_cast<std::size_t>(r)];
         const TGate& o = fGates[static_cast<std::size_t>(other)];
         if (o.Circuit == ci && o.Pos > pos) c.Followers.push_back(other);
+        if (++scanned > 2 * limit || c.Followers.size() > limit) {
+          std::vector<std::int32_t>().swap(c.FollowBegin);
+          std::vector<std::int32_t>().swap(c.Followers);
+          return false;
+        }
       }
     }
   }
   c.FollowBegin.back() = static_cast<std::int32_t>(c.Followers.size());
+  return true;
 }
 
 void TFastEngine::Rebuild(TDeviceLst& root) {
@@ -284,7 +295,9 @@ void TFastEngine::Rebuild(TDeviceLst& root) {
   std::vector<std::pair<std::int32_t, std::int32_t>>().swap(fDepPairs);
   std::vector<std::pair<TClamp*, std::int32_t>>().swap(fReaderPairs);
   for (std::size_t ci = 1; ci < fCircuits.size(); ++ci)
-    BuildFollowers(static_cast<std::int32_t>(ci));
+    fCircuits[ci].Leaf = BuildFollowers(static_cast<std::int32_t>(ci));
+  for (TCircuit& c : fCircuits)
+    for (TMacro& m : c.Macros) m.Leaf = fCircuits[static_cast<std::size_t>(m.Child)].Leaf;
 
   fMismatch = 0;
   for (TSlot& sl : fSlots) sl.Flags &= fsCounted | fsPanelX | fsPanelY | fsNotify;

@@ -37,7 +37,11 @@
 // clamps are brought up to their drivers at the end of its pass (only when one is behind) and
 // reach the outer readers through the readers' ops; the output clamp's own op, marked when its
 // driver changed, is unmarked then, as its visit would store the level the clamp already has. A
-// circuit without macro elements takes the group straight from its first gate's two drivers. Within
+// circuit without macro elements takes the group straight from its first gate's two drivers; a
+// nested one (a macro element's inner circuit, typically a handful of gates run many times)
+// has them listed once per gate at the build (its followers: the gates after it in the same
+// circuit reading one of its drivers, in the order the readers' lists give them), so its pass
+// is the first pending bit, then a pending test per follower, in a function of its own. Within
 // one circuit the group's gates are evaluated after the inner passes of its macro elements (their
 // inner passes touch only their own levels), except around single clamps, whose inner pass hands
 // their input's driver level on: there the group is evaluated in list order, so a single clamp
@@ -145,7 +149,7 @@ class TFastEngine {
     // A single clamp: its inner pass reads a level of this circuit (its output takes its
     // input's driver level), so it must see the group's gates listed before it evaluated.
     bool Single;
-    bool Leaf;  // its circuit holds no macro elements: EvaluateLeaf runs its passes
+    bool Leaf;  // its circuit has followers: EvaluateLeaf runs its passes
   };
   struct TCircuit {
     TDeviceLst* K;
@@ -163,6 +167,7 @@ class TFastEngine {
     // drivers, readers of its first driver then of its second, in their lists' order; gate
     // at list position p has Followers[FollowBegin[p], FollowBegin[p + 1]).
     std::vector<std::int32_t> FollowBegin, Followers;
+    bool Leaf = false;  // it has them
     // With single clamps among its elements: the gates of the running pass's group in list
     // order, and how many of them have been evaluated.
     std::vector<std::int32_t> Group;
@@ -218,7 +223,7 @@ class TFastEngine {
   void Mark(std::int32_t op) { fDirty.Set(static_cast<std::size_t>(op)); }
   bool EvaluateCircuit(std::int32_t ci);
   bool EvaluateReaders(std::int32_t ci, std::int32_t start, const TClamp* driver);
-  void BuildFollowers(std::int32_t ci);
+  bool BuildFollowers(std::int32_t ci);
   bool EvaluateLeaf(std::int32_t ci);
   [[gnu::noinline]] bool EvaluateMacros(TCircuit& c, std::int32_t ci);
   bool EvaluateChild(const TMacro& m) {
