@@ -452,6 +452,23 @@ TEST(EngineDiff, IncrementalEngineMatchesTheReferenceOnHandMadeNestings) {
          TWorld::Wire(w.Y(), outer->Inner->OutputPanel->Clamp(0));
        },
        "1d", true},
+      {"macro element whose input is read by 200 gates of a chain",
+       [](TWorld& w) {
+         TClamp* x = w.X();
+         TMAKRO* m = w.Makro(1, 1);
+         TWorld::Wire(m->Inner->InputPanel->Clamp(0), x);
+         TDeviceLst& inner = *m->Inner;
+         TClamp* prev = inner.InputPanel->Clamp(0);
+         for (int i = 0; i < 200; ++i) {
+           TNOR* g = w.Gate(i % 2 ? dkXor : dkNand, &inner);
+           TWorld::Wire(g->In0, inner.InputPanel->Clamp(0));
+           TWorld::Wire(g->In1, prev);
+           prev = g->Out;
+         }
+         TWorld::Wire(inner.OutputPanel->Clamp(0), prev);
+         TWorld::Wire(w.Y(), m->Inner->OutputPanel->Clamp(0));
+       },
+       "101d1", false},
       {"macro elements deleted under their readers",
        [](TWorld& w) {
          TClamp* x = w.X();
