@@ -41,7 +41,9 @@
 // nested one (a macro element's inner circuit, typically a handful of gates run many times)
 // has them listed once per gate at the build (its followers: the gates after it in the same
 // circuit reading one of its drivers, in the order the readers' lists give them), so its pass
-// is the first pending bit, then a pending test per follower, in a function of its own. Within
+// is the first pending bit, then a pending test per follower, in a function of its own. The
+// lists are kept to a few entries a gate (a driver read by many gates would make them
+// quadratic): a circuit over that, and the root (a big flat circuit), take the general way. Within
 // one circuit the group's gates are evaluated after the inner passes of its macro elements (their
 // inner passes touch only their own levels), except around single clamps, whose inner pass hands
 // their input's driver level on: there the group is evaluated in list order, so a single clamp
