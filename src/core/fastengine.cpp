@@ -521,9 +521,12 @@ bool TFastEngine::EvaluateLeaf(std::int32_t ci) {
   const auto pos = gp - static_cast<std::size_t>(c.PendingBase);
   EvaluateGate(fGates[static_cast<std::size_t>(c.GateAt[pos])]);
   if (EventsMaybe() && Unwound()) return true;
+  // In locals: the level stores of the gates would make the compiler load them again.
+  const TGate* const gates = fGates.data();
+  const std::int32_t* const followers = c.Followers.data();
   const std::int32_t end = c.FollowBegin[pos + 1];
   for (std::int32_t f = c.FollowBegin[pos]; f < end; ++f) {
-    const TGate& o = fGates[static_cast<std::size_t>(c.Followers[static_cast<std::size_t>(f)])];
+    const TGate& o = gates[followers[f]];
     if (!fPending.Test(static_cast<std::size_t>(o.PendingBit))) continue;
     EvaluateGate(o);
     if (EventsMaybe() && Unwound()) return true;
