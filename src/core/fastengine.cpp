@@ -92,7 +92,7 @@ TFastEngine::TFastEngine(TAppContext& ctx) : fCtx(ctx) {}
 
 void TFastEngine::Begin(TDeviceLst& root) noexcept {
   fLogging = fCtx.LogEnabled;
-  fEventMask = static_cast<std::uint32_t>(fCtx.EventMask);
+  SetEventMask(static_cast<std::uint32_t>(fCtx.EventMask));
   if (&root != fRoot || fCtx.StructureVersion != fVersion || fCtx.FreeCount != fFreeCount ||
       fCtx.LiveEpoch != fEpoch)
     Rebuild(root);
@@ -400,7 +400,8 @@ void TFastEngine::ClampChanged(const TClamp* c) noexcept { Changed(c->EngineSlot
   if ((SlotAt(slot).Flags & fsNotify) || fLogging) [[unlikely]] {
     // A special element may do anything (show a box that lets events run): the next
     // EventsMaybe lets events run too and says so, so the caller checks for frees.
-    fEventTick = (fEventTick | fEventMask) - 1;
+    fEventFire = EventTick() | fEventMask;
+    fEventsLeft = 1;
     SetChangedValue(c, v);
     return;
   }
@@ -425,13 +426,24 @@ void TFastEngine::PrevValuesStored(const TNOR* g) noexcept {
   InputsSettled(fGates[static_cast<std::size_t>(SlotAt(g->In0->EngineSlot).Gate)]);
 }
 
+void TFastEngine::SetEventMask(std::uint32_t mask) {
+  if (mask == fEventMask) return;
+  const std::uint32_t tick = EventTick();
+  fEventMask = mask;
+  // The next tick whose low bits are all set; the mask is one less than a power of two.
+  fEventFire = (tick + 1) | mask;
+  fEventsLeft = fEventFire - tick;
+}
+
 bool TFastEngine::Unwound() const { return fCtx.FreeCount != fCtx.SettleFreeMark; }
 
 [[gnu::always_inline]] inline bool TFastEngine::EventsMaybe() {
-  if ((++fEventTick & fEventMask) != fEventMask) [[likely]]
+  if (--fEventsLeft != 0) [[likely]]
     return false;
   fCtx.LetEventsRun();
-  fEventMask = static_cast<std::uint32_t>(fCtx.EventMask);
+  fEventFire += fEventMask + 1;
+  fEventsLeft = fEventMask + 1;
+  SetEventMask(static_cast<std::uint32_t>(fCtx.EventMask));
   fLogging = fCtx.LogEnabled;
   return true;
 }

@@ -272,10 +272,16 @@ class TFastEngine {
   TBits fDirty;
   std::int32_t fCurOp = -1;
   std::int64_t fMismatch = 0;
-  std::uint32_t fEventTick = 0;
+  // Calls of EventsMaybe are counted by a tick; events run at the call that brings it to a
+  // value whose bits under the mask are all set. Kept as the tick of that call and the calls
+  // left until it, so a call costs one decrement.
+  std::uint32_t fEventFire = 0;
+  std::uint32_t fEventsLeft = 0;
+  std::uint32_t EventTick() const { return fEventFire - fEventsLeft; }
+  void SetEventMask(std::uint32_t mask);
   // The context's EventMask and event log switch, read when the settle began and whenever
   // events ran.
-  std::uint32_t fEventMask = 0;
+  std::uint32_t fEventMask = ~std::uint32_t{0};  // none yet: the first Begin sets it
   bool fLogging = false;
 };
 
