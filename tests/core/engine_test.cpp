@@ -271,5 +271,41 @@ TEST(Engine, MacroPassesLevelsThroughItsNestedCircuit) {
   EXPECT_EQ(Owner(inv->In0), inv);
 }
 
+// Host calls during the settle of a 40-gate inverter chain listed backwards (many passes).
+// `mask` is the event mask the settle starts with; `dropTo`, when not negative, becomes the
+// mask at the first host call.
+int HostCallsDuringSettle(int mask, int dropTo = -1) {
+  TWorld w;
+  w.Ctx.EventMask = mask;
+  TClamp* x = w.X();
+  SetValue(x, HIGH);
+  TNOR* last = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    TNOR* g = w.Gate(dkNor);
+    TWorld::Inverter(g, last ? last->Out : x);
+    w.Circuit->Move(g, 0);
+    last = g;
+  }
+  w.Host.OnProcessEvents = [&] {
+    if (dropTo >= 0) w.Ctx.EventMask = dropTo;
+  };
+  const int before = w.Host.ProcessEventsCalls;
+  Recalculate(*w.Circuit);
+  EXPECT_EQ(last->Out->Value, HIGH);
+  return w.Host.ProcessEventsCalls - before;
+}
+
+TEST(Engine, EventsRunEveryMaskPlusOneStepsAndAMaskChangeTakesEffectAtOnce) {
+  // With a mask no settle reaches, only the settle loop's call after each pass remains; with
+  // mask 0 every step of the passes adds one.
+  const int perPass = HostCallsDuringSettle((1 << 30) - 1);
+  const int steps = HostCallsDuringSettle(0) - perPass;
+  ASSERT_GT(steps, 100);
+  for (int mask : {1, 3, 7, 255})
+    EXPECT_EQ(HostCallsDuringSettle(mask) - perPass, (steps + 1) / (mask + 1)) << mask;
+  // Events first run at step 3 and lower the mask to 0: every later step lets them run.
+  EXPECT_EQ(HostCallsDuringSettle(3, 0) - perPass, 1 + steps - 3);
+}
+
 }  // namespace
 }  // namespace qel::test
