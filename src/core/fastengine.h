@@ -55,12 +55,12 @@
 // scans; nothing is allocated per pass (vectors keep their capacity between settles). A
 // rebuild costs O(elements + clamps) and happens on the first settle after a structural change.
 //
-// A circuit of macro elements still costs more a word than the same gates laid out flat, for
-// the work the passes ask of it, not for the bookkeeping: it settles in fewer passes, but its
-// inner passes evaluate gates more often and its panel clamps change as levels cross them. On
-// an adder of full adders that is 1.25 times the gate evaluations, 1.5 times the fetch visits
-// and 2.3 times the level changes an observer sees between passes (bench/work-per-vector.sh
-// counts the last), for about 1.45 times the instructions of its settles.
+// A circuit of macro elements still costs more a word than the same gates laid out flat. It
+// settles in fewer passes, but its inner passes evaluate gates more often and its panel clamps
+// change as levels cross them: on an adder of full adders 1.25 times the gate evaluations, 1.5
+// times the fetch visits and 2.3 times the level changes an observer sees between passes
+// (bench/work-per-vector.sh counts the last). With the walk over its macro elements each pass
+// and the end of every inner pass, its settles take about 1.45 times the instructions.
 //
 // Everything is rebuilt when the settled circuit, the structure version or the free counter
 // of the context moved; the arrays hold clamp pointers only of the build they were made from,
